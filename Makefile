@@ -1,0 +1,40 @@
+# The commands a user types. Each one first makes sure the system packages are there, then
+# configures (once) and builds, then does its job. A second call with nothing changed is quick.
+
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+RELEASE := build/release
+TESTING := build/test
+
+CMAKE_RELEASE := -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF
+# Optimised like the program, but with assertions kept.
+CMAKE_TESTING := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
+
+.PHONY: all deps release run test bench clean
+
+all: test
+
+deps:
+	@scripts/install-deps
+
+$(RELEASE)/CMakeCache.txt: | deps
+	cmake -S . -B $(RELEASE) $(CMAKE_RELEASE)
+
+$(TESTING)/CMakeCache.txt: | deps
+	cmake -S . -B $(TESTING) $(CMAKE_TESTING)
+
+release: deps $(RELEASE)/CMakeCache.txt
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+run: release
+	@echo "The window comes in a later change. Meanwhile the simulation runs headless:"
+	@echo "  $(RELEASE)/tools/trace/tessarine-trace state 1"
+
+test: deps $(TESTING)/CMakeCache.txt
+	@cmake --build $(TESTING) -j $(JOBS)
+	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
+
+bench: release
+	@$(RELEASE)/bench/tessarine_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,18 @@
+// Runs a program to its end and collects what it printed, for tests of real binaries.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessarine::testing {
+
+struct ProcessResult {
+    int exitStatus = -1; // the exit code, or 128 + signal number when it was killed
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `arguments` (no shell), stdin from /dev/null, waiting for it to end.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments);
+
+} // namespace tessarine::testing

@@ -1,0 +1,152 @@
+// The tracer through its real binary: its output is an interface compared byte for byte.
+#include <bit>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+#include "particle_field.h"
+#include "run_process.h"
+#include "state_digest.h"
+
+namespace tessarine {
+namespace {
+
+using testing::ProcessResult;
+using testing::runProcess;
+
+ProcessResult trace(const std::vector<std::string>& arguments) {
+    return runProcess(TRACE_BINARY, arguments);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string hex8(float value) {
+    char buffer[9];
+    std::snprintf(buffer, sizeof buffer, "%08x", std::bit_cast<std::uint32_t>(value));
+    return buffer;
+}
+
+TEST(TraceCli, BadArgumentsGiveOneUsageLineAndStatus2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"state"},
+        {"frobnicate", "1"},
+        {"state", "-1"},
+        {"state", "1.5"},
+        {"state", "abc"},
+        {"state", "0x10"},
+        {"state", ""},
+        {"state", "+3"},
+        {"state", "4294967296"},
+        {"state", "99999999999999999999"},
+        {"state", "1", "2"},
+        {"points", "0"},
+        {"points"},
+        {"digest"},
+        {"digest", "1", "x"},
+    };
+    for (const auto& arguments : cases) {
+        std::string joined;
+        for (const auto& a : arguments) {
+            joined += "'" + a + "' ";
+        }
+        SCOPED_TRACE(joined);
+        const ProcessResult result = trace(arguments);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(linesOf(result.err).size(), 1u);
+        EXPECT_EQ(result.err.rfind("usage: tessarine-trace", 0), 0u);
+    }
+}
+
+TEST(TraceCli, StateIsOneLinePerParticleOfExactBits) {
+    ParticleField field;
+    field.scatterParticles();
+    const ProcessResult result = trace({"state", "0"});
+    ASSERT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    const auto lines = linesOf(result.out);
+    ASSERT_EQ(lines.size(), particleCount);
+    EXPECT_EQ(result.out.back(), '\n');
+    const std::regex shape("[0-9]+( [0-9a-f]{8}){7}");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Particle& p = field.particles[i];
+        const std::string expected = std::to_string(i) + " " + hex8(p.x) + " " + hex8(p.y) + " " +
+                                     hex8(p.vx) + " " + hex8(p.vy) + " " + hex8(p.red) + " " +
+                                     hex8(p.green) + " " + hex8(p.blue);
+        EXPECT_TRUE(std::regex_match(lines[i], shape)) << lines[i];
+        EXPECT_EQ(lines[i], expected);
+    }
+    EXPECT_EQ(lines[0], "0 3d9b2854 3ece4e1a 00000000 00000000 3f000000 00000000 00000000");
+}
+
+TEST(TraceCli, PointsOfStepNAreTheStateAfterNMinus1) {
+    const auto points = linesOf(trace({"points", "3"}).out);
+    const auto state = linesOf(trace({"state", "2"}).out);
+    ASSERT_EQ(points.size(), particleCount);
+    ASSERT_EQ(state.size(), particleCount);
+    for (std::size_t i = 0; i < particleCount; ++i) {
+        // points: index r g b a x y; state: index x y ...
+        std::istringstream p(points[i]);
+        std::istringstream s(state[i]);
+        std::string pi, r, g, b, a, px, py, si, sx, sy;
+        p >> pi >> r >> g >> b >> a >> px >> py;
+        s >> si >> sx >> sy;
+        EXPECT_EQ(pi, std::to_string(i));
+        EXPECT_EQ(a, "3f800000");
+        EXPECT_EQ(px, sx) << i;
+        EXPECT_EQ(py, sy) << i;
+    }
+}
+
+TEST(TraceCli, DigestMatchesTheStateAndKeepsTheOrderAsked) {
+    ParticleField field;
+    field.scatterParticles();
+    const std::uint64_t at0 = stateDigest(field);
+    struct Discard final : PointSink {
+        void emitPoint(float, float, float, float, float, float) override {}
+    } sink;
+    for (int i = 0; i < 5; ++i) {
+        field.stepFrame(sink);
+    }
+    const std::uint64_t at5 = stateDigest(field);
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "5 %016llx\n0 %016llx\n5 %016llx\n",
+                  static_cast<unsigned long long>(at5), static_cast<unsigned long long>(at0),
+                  static_cast<unsigned long long>(at5));
+    const ProcessResult result = trace({"digest", "5", "0", "5"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, expected);
+}
+
+TEST(StateDigest, IsFnv1aOverLittleEndianFloats) {
+    // An all-zero field is 2800 zero bytes; FNV-1a of n zero bytes is the basis times prime^n.
+    const ParticleField zero;
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (int i = 0; i < 2800; ++i) {
+        hash *= 0x100000001b3ull;
+    }
+    EXPECT_EQ(stateDigest(zero), hash);
+
+    ParticleField one;
+    one.particles[0].x = std::bit_cast<float>(0x3f800000u); // bytes 00 00 80 3f
+    std::uint64_t expected = 0xcbf29ce484222325ull;
+    for (const std::uint8_t byte : {0x00, 0x00, 0x80, 0x3f}) {
+        expected = (expected ^ byte) * 0x100000001b3ull;
+    }
+    for (int i = 4; i < 2800; ++i) {
+        expected *= 0x100000001b3ull;
+    }
+    EXPECT_EQ(stateDigest(one), expected);
+}
+
+} // namespace
+} // namespace tessarine

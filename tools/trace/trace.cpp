@@ -1,0 +1,140 @@
+// tessarine-trace: the simulation without a window, printed bit for bit.
+// Its output is an interface: other tools and tests compare it byte for byte.
+//
+//   tessarine-trace state N            the field after the scatter and N steps
+//   tessarine-trace points N           the 100 points handed out during step N (N >= 1)
+//   tessarine-trace digest N [N...]    one FNV-1a digest of the field per N, in one run
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "arguments.h"
+#include "particle_field.h"
+#include "progress.h"
+#include "state_digest.h"
+
+namespace {
+
+using tessarine::ParticleField;
+using tessarine::tools::parseCount;
+using tessarine::tools::Progress;
+
+constexpr const char* usage =
+    "usage: tessarine-trace state N | points N | digest N [N...]   (N: 0 to 4294967295; points: N >= 1)\n";
+
+unsigned hexBits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+class DiscardSink final : public tessarine::PointSink {
+public:
+    void emitPoint(float, float, float, float, float, float) override {}
+};
+
+class PrintSink final : public tessarine::PointSink {
+public:
+    void emitPoint(float red, float green, float blue, float alpha, float x, float y) override {
+        std::printf("%zu %08x %08x %08x %08x %08x %08x\n", index_++, hexBits(red), hexBits(green),
+                    hexBits(blue), hexBits(alpha), hexBits(x), hexBits(y));
+    }
+
+private:
+    std::size_t index_ = 0;
+};
+
+// Runs the field forward from `done` steps to `target` steps, showing progress on long runs.
+void advance(ParticleField& field, std::uint64_t& done, std::uint64_t target, Progress& progress) {
+    DiscardSink sink;
+    while (done < target) {
+        field.stepFrame(sink);
+        progress.advance(++done);
+    }
+}
+
+int runState(std::uint32_t steps) {
+    ParticleField field;
+    field.scatterParticles();
+    std::uint64_t done = 0;
+    {
+        Progress progress(steps);
+        advance(field, done, steps, progress);
+    }
+    for (std::size_t i = 0; i < field.particles.size(); ++i) {
+        const auto& p = field.particles[i];
+        std::printf("%zu %08x %08x %08x %08x %08x %08x %08x\n", i, hexBits(p.x), hexBits(p.y),
+                    hexBits(p.vx), hexBits(p.vy), hexBits(p.red), hexBits(p.green),
+                    hexBits(p.blue));
+    }
+    return 0;
+}
+
+int runPoints(std::uint32_t step) {
+    ParticleField field;
+    field.scatterParticles();
+    std::uint64_t done = 0;
+    {
+        Progress progress(step);
+        advance(field, done, step - 1u, progress);
+    }
+    PrintSink sink;
+    field.stepFrame(sink);
+    return 0;
+}
+
+int runDigest(const std::vector<std::uint32_t>& counts) {
+    std::vector<std::uint32_t> targets = counts;
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+
+    ParticleField field;
+    field.scatterParticles();
+    std::map<std::uint32_t, std::uint64_t> digests;
+    std::uint64_t done = 0;
+    {
+        Progress progress(targets.back());
+        for (const std::uint32_t target : targets) {
+            advance(field, done, target, progress);
+            digests[target] = tessarine::stateDigest(field);
+        }
+    }
+    for (const std::uint32_t n : counts) {
+        std::printf("%u %016llx\n", n, static_cast<unsigned long long>(digests[n]));
+    }
+    return 0;
+}
+
+int badArguments() {
+    std::fputs(usage, stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        return badArguments();
+    }
+    const std::string_view verb = argv[1];
+    std::vector<std::uint32_t> counts;
+    for (int i = 2; i < argc; ++i) {
+        const std::optional<std::uint32_t> n = parseCount(argv[i]);
+        if (!n) {
+            return badArguments();
+        }
+        counts.push_back(*n);
+    }
+
+    if (verb == "state" && counts.size() == 1) {
+        return runState(counts[0]);
+    }
+    if (verb == "points" && counts.size() == 1 && counts[0] >= 1) {
+        return runPoints(counts[0]);
+    }
+    if (verb == "digest") {
+        return runDigest(counts);
+    }
+    return badArguments();
+}
