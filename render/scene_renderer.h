@@ -1,0 +1,27 @@
+// The one module that draws: OpenGL 1.1 fixed function in immediate mode, plus gluPerspective.
+// It owns the run's particle field; everything else it sets up lives in the current GL context.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "particle_field.h"
+
+namespace tessarine {
+
+struct SceneRenderer {
+    ParticleField field; // the one field of the run: scattered by setupScene, stepped by drawFrame
+
+    // Viewport and 45-degree perspective for a client area; a height of 0 counts as 1. With no
+    // current context it changes nothing.
+    void resizeScene(std::int32_t width, std::int32_t height);
+
+    // One-time state: the falloff texture, additive blending, 5-pixel points, then the scatter.
+    // False only when the texture image cannot be allocated; then no GL call has been made.
+    bool setupScene();
+
+    // Clears, places the camera, and draws one step of the swarm as one batch of points.
+    bool drawFrame();
+};
+
+} // namespace tessarine
