@@ -9,8 +9,18 @@
 
 namespace tessarine {
 
+// Hands out the falloff image's memory: null when it cannot be had. The renderer releases what it
+// gets with std::free, so an allocator must return memory that std::free accepts.
+using ImageAllocator = void* (*)(std::size_t bytes);
+
+// The allocator the program runs with: std::malloc.
+void* allocateWithMalloc(std::size_t bytes);
+
 struct SceneRenderer {
     ParticleField field; // the one field of the run: scattered by setupScene, stepped by drawFrame
+
+    // The one allocation of the run; tests swap it to see setupScene fail.
+    ImageAllocator allocateImage = allocateWithMalloc;
 
     // Viewport and 45-degree perspective for a client area; a height of 0 counts as 1. With no
     // current context it changes nothing.
