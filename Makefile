@@ -35,6 +35,7 @@ test: deps $(TESTING)/CMakeCache.txt
 
 bench: release
 	@$(RELEASE)/bench/tessarine_bench
+	@$(RELEASE)/bench/tessarine_frame_bench
 
 clean:
 	rm -rf build
