@@ -1,0 +1,44 @@
+// What the tests of app/ share: a fresh process in miniature for each case (the double and the
+// program's records reset), optional real GL contexts, and Wine-style comparison of call logs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "offscreen_backend.h"
+#include "platform_double.h"
+#include "program_state.h"
+
+namespace tessarine::testing {
+
+namespace td = tessarine::testdouble;
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Puts a real offscreen GL context behind every wglCreateContext from here on.
+    void useRealContexts();
+
+    td::OffscreenBackend backend;
+};
+
+// The log from entry `from` on, without the messages the double delivers to the window procedure
+// and the DefWindowProcA calls that answer them: what the program itself asked of the system.
+std::vector<std::string> programCalls(std::size_t from = 0);
+
+// The log entries with one of the given names, in order.
+std::vector<std::string> callsNamed(std::initializer_list<const char*> names, std::size_t from = 0);
+
+// Compares a sequence with the expected one; on a mismatch prints both and the whole log.
+void expectSequence(const std::vector<std::string>& actual, const std::vector<std::string>& expected);
+
+// A message box as the log shows it.
+std::string box(const char* text, const char* caption, UINT type);
+std::string errorBox(const char* text);    // "ERROR", MB_OK | MB_ICONEXCLAMATION
+std::string shutdownBox(const char* text); // "SHUTDOWN ERROR", MB_OK | MB_ICONINFORMATION
+
+} // namespace tessarine::testing

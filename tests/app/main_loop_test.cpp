@@ -1,0 +1,269 @@
+// The entry point and the main loop against the double: the four ways of starting, the exit
+// status by the way the run ends, and the loop's order of messages, frames and presents.
+#include <cstring>
+#include <functional>
+
+#include "app_fixture.h"
+#include "main_loop.h"
+
+namespace tessarine::testing {
+namespace {
+
+const std::string question = box("Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", 0x24);
+const std::string fallBack = box("The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. "
+                                 "Use Windowed Mode Instead?",
+                                 "Korro GL", 0x34);
+const std::string registerCalls[] = {
+    "GetModuleHandleA(null)", "LoadIconA(null, #32517)", "LoadCursorA(null, #32512)",
+    "RegisterClassA(style=0x23, proc, 0, 0, instance, icon, cursor, null, null, \"OpenGL\")"};
+const std::string fullScreenRequest = "ChangeDisplaySettingsA(size=148, fields=0x1c0000, 800x600x16, 0x4)";
+const std::string peek = "PeekMessageA(msg, null, 0, 0, 1)";
+
+std::vector<std::string> createCalls(bool fullScreen) {
+    std::vector<std::string> calls;
+    if (fullScreen) calls.push_back("ShowCursor(0)");
+    calls.push_back(fullScreen ? "CreateWindowExA(0x40000, \"OpenGL\", \"Tessarine\", 0x86000000, 0, 0, "
+                                 "800, 600, null, null, instance, null)"
+                               : "CreateWindowExA(0x40100, \"OpenGL\", \"Tessarine\", 0x6cf0000, 0, 0, "
+                                 "800, 600, null, null, instance, null)");
+    for (const char* call : {"GetDC(hwnd1)", "ChoosePixelFormat(hdc1, size=40, flags=0x25, colour=16, depth=16)",
+                             "SetPixelFormat(hdc1, 9, size=40, flags=0x25, colour=16, depth=16)",
+                             "wglCreateContext(hdc1)", "wglMakeCurrent(hdc1, hglrc1)", "ShowWindow(hwnd1, 5)",
+                             "SetForegroundWindow(hwnd1)", "SetFocus(hwnd1)"})
+        calls.push_back(call);
+    return calls;
+}
+
+// The loop when WM_CLOSE waits in the queue from the start: it is dispatched, the quit follows.
+const std::vector<std::string> closeAtOnce = {
+    peek, "TranslateMessage(hwnd1, WM_CLOSE, 0x0, 0x0)", "DispatchMessageA(hwnd1, WM_CLOSE, 0x0, 0x0)",
+    "PostQuitMessage(0)", peek};
+const std::vector<std::string> releaseCalls = {"wglMakeCurrent(null, null)", "wglDeleteContext(hglrc1)",
+                                               "ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"};
+const std::vector<std::string> restoreCalls = {"ChangeDisplaySettingsA(null, 0x0)", "ShowCursor(1)"};
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+const std::vector<std::string> registration(std::begin(registerCalls), std::end(registerCalls));
+
+struct StartCase {
+    const char* what;
+    std::vector<int> answers;
+    const char* failing; // a call that fails on its first use, or null
+    std::vector<std::string> calls;
+};
+
+const StartCase startCases[] = {
+    {"windowed from the start", {IDNO}, nullptr,
+     concat({{question}, registration, createCalls(false), closeAtOnce, releaseCalls})},
+    {"full screen accepted", {IDYES}, nullptr,
+     concat({{question}, registration, {fullScreenRequest}, createCalls(true), closeAtOnce, releaseCalls,
+             restoreCalls})},
+    {"question cannot be shown", {}, "MessageBoxA",
+     concat({{question}, registration, {fullScreenRequest}, createCalls(true), closeAtOnce, releaseCalls,
+             restoreCalls})},
+    {"full screen refused, window accepted", {IDYES, IDYES}, "ChangeDisplaySettingsA",
+     concat({{question}, registration, {fullScreenRequest, fallBack}, createCalls(false), closeAtOnce,
+             releaseCalls})},
+    {"full screen refused, window declined", {IDYES, IDNO}, "ChangeDisplaySettingsA",
+     concat({{question}, registration, {fullScreenRequest, fallBack},
+             {box("Program Will Now Close.", "ERROR", 0x10)}})},
+};
+
+void PrintTo(const StartCase& row, std::ostream* out) { *out << row.what; }
+
+class StartTest : public AppTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartTest, AsksOpensRunsAndCloses) {
+    const StartCase& row = GetParam();
+    for (int answer : row.answers) td::answerMessageBoxes({answer});
+    if (row.failing != nullptr) td::failCall(row.failing, 1);
+    td::postMessage(WM_CLOSE);
+
+    char commandLine[] = "";
+    EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, 0), 0);
+
+    expectSequence(programCalls(), row.calls);
+    EXPECT_FALSE(td::displayModeChanged());
+    EXPECT_EQ(td::cursorDisplayCount(), 0);
+    EXPECT_EQ(td::programWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourWays, StartTest, ::testing::ValuesIn(startCases), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+// ---- Exit status --------------------------------------------------------------------------------
+
+struct ExitCase {
+    const char* what;
+    std::function<void()> script;
+    int exitStatus;
+};
+
+const ExitCase exitCases[] = {
+    {"close button", [] { td::onCall("SwapBuffers", 2, [] { td::postMessage(WM_SYSCOMMAND, SC_CLOSE); }); }, 0},
+    {"window closed", [] { td::postMessage(WM_CLOSE); }, 0},
+    {"quit with 3 from elsewhere", [] { td::onCall("SwapBuffers", 2, [] { td::postThreadMessage(WM_QUIT, 3); }); },
+     3},
+    {"Escape", [] { td::postMessage(WM_KEYDOWN, VK_ESCAPE, 0x10001); }, VK_ESCAPE},
+    {"Escape, then another message",
+     [] {
+         td::postMessage(WM_KEYDOWN, VK_ESCAPE, 0x10001);
+         td::postMessage(0x0200, 0x1234, 0); // a mouse move with a button down
+     },
+     0x1234},
+    {"Escape, then another key",
+     [] {
+         td::onCall("SwapBuffers", 1, [] {
+             td::postMessage(WM_KEYDOWN, VK_ESCAPE, 0x10001);
+             td::postMessage(WM_KEYDOWN, 'A', 0x1E0001);
+         });
+     },
+     'A'},
+    {"failed open", [] { td::failCall("CreateWindowExA", 1); }, 0},
+    {"failed setup", [] { sceneRenderer.allocateImage = [](std::size_t) -> void* { return nullptr; }; }, 0},
+};
+
+void PrintTo(const ExitCase& row, std::ostream* out) { *out << row.what; }
+
+class ExitStatusTest : public AppTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitStatusTest, IsWhatTheRunEndedWith) {
+    td::answerMessageBoxes({IDNO});
+    GetParam().script();
+    char commandLine[] = "";
+    EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, 0), GetParam().exitStatus) << td::formatLog();
+    EXPECT_FALSE(td::idleLimitReached());
+    EXPECT_EQ(td::programWindow(), nullptr) << "closed, or never opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ExitStatusTest, ::testing::ValuesIn(exitCases), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+// A failed open ends the run at once: no loop and no second close.
+TEST_F(AppTest, FailedOpenRunsNoLoop) {
+    td::answerMessageBoxes({IDNO});
+    td::failCall("GetDC", 1);
+    char commandLine[] = "";
+    EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, 0), 0);
+    EXPECT_EQ(td::callCount("PeekMessageA"), 0);
+    EXPECT_EQ(td::callCount("DestroyWindow"), 1);
+    EXPECT_EQ(td::calls().back().text(), errorBox("Can't Create A GL Device Context."));
+}
+
+// ---- The loop -----------------------------------------------------------------------------------
+
+// How many frames the swarm has been stepped since its scatter (-1: none of the first 1000).
+int stepsTaken() {
+    struct : PointSink {
+        void emitPoint(float, float, float, float, float, float) override {}
+    } ignore;
+    ParticleField reference;
+    reference.scatterParticles();
+    for (int steps = 0; steps <= 1000; ++steps) {
+        if (std::memcmp(&reference.particles, &sceneRenderer.field.particles, sizeof reference.particles) == 0)
+            return steps;
+        reference.stepFrame(ignore);
+    }
+    return -1;
+}
+
+class MainLoopTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        useRealContexts();
+        displayWindow.fullScreenMode = false;
+        ASSERT_TRUE(openDisplayWindow()) << backend.whyNot() << "\n" << td::formatLog();
+        mark = td::calls().size();
+    }
+
+    // Records, at every present, how many frames had been drawn.
+    void watchSteps() {
+        td::onCall("SwapBuffers", 0, [this] { stepsAtSwap.push_back(stepsTaken()); });
+    }
+
+    std::size_t mark = 0;
+    std::vector<int> stepsAtSwap;
+};
+
+TEST_F(MainLoopTest, EscapeDownEndsBeforeThatFrameIsPresented) {
+    td::postMessage(WM_KEYDOWN, VK_ESCAPE, 0x10001);
+    EXPECT_EQ(runMainLoop(), static_cast<int>(VK_ESCAPE));
+    EXPECT_EQ(stepsTaken(), 1) << "the frame was drawn";
+    EXPECT_EQ(td::callCount("SwapBuffers"), 0) << "and not presented";
+}
+
+TEST_F(MainLoopTest, EscapeIsSeenOnlyOnceTheQueueIsEmpty) {
+    watchSteps();
+    td::postMessage(WM_KEYDOWN, VK_ESCAPE, 0x10001);
+    td::postMessage(WM_KEYUP, VK_ESCAPE, 0xC0010001); // taken before the queue runs empty
+    td::onCall("SwapBuffers", 2, [] { td::postThreadMessage(WM_QUIT, 5); });
+    EXPECT_EQ(runMainLoop(), 5);
+    EXPECT_EQ(stepsAtSwap, (std::vector<int>{1, 2}));
+}
+
+TEST_F(MainLoopTest, EscapeEndsTheRunWhileMinimised) {
+    td::postMessage(WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1));
+    td::postMessage(WM_KEYDOWN, VK_ESCAPE, 0x10001);
+    EXPECT_EQ(runMainLoop(), static_cast<int>(VK_ESCAPE));
+    EXPECT_EQ(stepsTaken(), 0);
+    EXPECT_EQ(td::callCount("SwapBuffers"), 0);
+}
+
+TEST_F(MainLoopTest, MinimisedSwapsWithoutDrawingThenGoesOnWhereItStopped) {
+    watchSteps();
+    td::onCall("SwapBuffers", 1, [] { td::postMessage(WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1)); });
+    td::onCall("SwapBuffers", 3, [] { td::postMessage(WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0)); });
+    td::onCall("SwapBuffers", 5, [] { td::postThreadMessage(WM_QUIT, 0); });
+    EXPECT_EQ(runMainLoop(), 0);
+    EXPECT_EQ(stepsAtSwap, (std::vector<int>{1, 1, 1, 2, 3}));
+}
+
+TEST_F(MainLoopTest, TheQueueIsEmptiedBeforeEveryFrame) {
+    td::postMessage(WM_KEYDOWN, 'A', 1);
+    td::postMessage(WM_KEYUP, 'A', 1);
+    td::onCall("SwapBuffers", 1, [] {
+        td::postMessage(WM_PAINT);
+        td::postThreadMessage(WM_QUIT, 9);
+        td::postMessage(WM_KEYDOWN, 'B', 1); // behind the quit: never taken
+    });
+    EXPECT_EQ(runMainLoop(), 9);
+    const std::string translate = "TranslateMessage";
+    expectSequence(callsNamed({"PeekMessageA", "DispatchMessageA", "SwapBuffers"}, mark),
+                   {peek, "DispatchMessageA(hwnd1, WM_KEYDOWN, 0x41, 0x1)", peek,
+                    "DispatchMessageA(hwnd1, WM_KEYUP, 0x41, 0x1)", peek, "SwapBuffers(hdc1)", peek,
+                    "DispatchMessageA(hwnd1, WM_PAINT, 0x0, 0x0)", peek});
+    EXPECT_EQ(td::callCount("TranslateMessage"), 3) << "every dispatched message, never the quit";
+    EXPECT_EQ(td::queuedMessages(), 1u);
+}
+
+TEST_F(MainLoopTest, PresentsTheSwarm) {
+    backend.keepFrames(true);
+    td::onCall("SwapBuffers", 1, [] { td::postThreadMessage(WM_QUIT, 0); });
+    EXPECT_EQ(runMainLoop(), 0);
+    ASSERT_EQ(backend.frames().size(), 1u);
+    const offscreen::Rgba8Image& frame = backend.frames()[0];
+    int lit = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) lit += frame.pixel(x, y)[0] > 0;
+    // 100 points of 5x5 pixels, a few off the view or overlapping.
+    EXPECT_GT(lit, 50 * 25);
+    EXPECT_LE(lit, 100 * 25);
+    // Particle 0 starts at (0.0758, 0.4029): about (403.7, 280.5) at 48.28 pixels per unit.
+    EXPECT_GT(frame.pixel(403, 280)[0], 100);
+    EXPECT_EQ(frame.pixel(0, 0)[0], 0);
+}
+
+} // namespace
+} // namespace tessarine::testing
