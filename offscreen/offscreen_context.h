@@ -22,7 +22,7 @@ namespace tessarine::offscreen {
 
 enum class OffscreenFormat {
     rgb565Depth16, // the program's own pixel format: 16-bit colour, 16-bit depth
-    rgba8888,      // 8 bits per channel, for exact colour sums
+    rgba8888,      // 8 bits for each of red, green, blue and alpha, 16-bit depth: exact colour sums
 };
 
 // Pixels as 4 bytes each (red, green, blue, alpha), rows top first, no padding.

@@ -27,7 +27,12 @@ std::string name(GLenum value) {
         {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, "GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT"},
     };
     const auto found = names.find(value);
-    return found != names.end() ? found->second : "0x" + std::to_string(value);
+    if (found != names.end()) {
+        return found->second;
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%04X", value);
+    return hex;
 }
 
 template <typename... Arguments>
