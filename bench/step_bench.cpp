@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,14 +37,18 @@ struct PairArgument {
     double dy;
 };
 
-std::vector<PairArgument> pairArguments() {
-    const ParticleField field = warmField();
+// The differences of every pair exactly as the step after `before` sees them: earlier neighbours
+// at the positions they have just reached in that step, later ones where they were.
+std::vector<PairArgument> pairArguments(const ParticleField& before) {
+    ParticleField after = before;
+    DiscardSink sink;
+    after.stepFrame(sink);
     std::vector<PairArgument> pairs;
     for (std::size_t i = 0; i < particleCount; ++i) {
+        const auto& p = before.particles[i];
         for (std::size_t j = 0; j < particleCount; ++j) {
             if (i != j) {
-                const auto& p = field.particles[i];
-                const auto& q = field.particles[j];
+                const auto& q = j < i ? after.particles[j] : before.particles[j];
                 pairs.push_back({double(p.x) - q.x, double(p.y) - q.y});
             }
         }
@@ -51,12 +56,16 @@ std::vector<PairArgument> pairArguments() {
     return pairs;
 }
 
+// Every iteration steps the same warm field, so the step works on the very arguments the floor
+// is given rather than on a swarm that drifts further with every iteration.
 void BM_StepFrame(benchmark::State& state) {
-    ParticleField field = warmField();
+    const ParticleField warm = warmField();
     DiscardSink sink;
     for (auto _ : state) {
+        ParticleField field = warm; // 2.8 KB: a few ns against a step's hundreds of microseconds
         field.stepFrame(sink);
         benchmark::DoNotOptimize(field.particles.data());
+        benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 9900);
 }
@@ -64,7 +73,7 @@ BENCHMARK(BM_StepFrame);
 
 // sqrt, acos, sin and cos with sin and cos kept apart (the barrier stops GCC fusing them).
 void BM_MathFloorSeparate(benchmark::State& state) {
-    const std::vector<PairArgument> pairs = pairArguments();
+    const std::vector<PairArgument> pairs = pairArguments(warmField());
     for (auto _ : state) {
         double sum = 0.0;
         for (const PairArgument& pair : pairs) {
@@ -82,7 +91,7 @@ BENCHMARK(BM_MathFloorSeparate);
 
 // The same with sine and cosine of one angle from one sincos: the floor a step is measured by.
 void BM_MathFloorSincos(benchmark::State& state) {
-    const std::vector<PairArgument> pairs = pairArguments();
+    const std::vector<PairArgument> pairs = pairArguments(warmField());
     for (auto _ : state) {
         double sum = 0.0;
         for (const PairArgument& pair : pairs) {
@@ -99,19 +108,29 @@ void BM_MathFloorSincos(benchmark::State& state) {
 }
 BENCHMARK(BM_MathFloorSincos);
 
-// Keeps each run's time per iteration so the ratio can be printed after the table.
+// Keeps each benchmark's time per iteration so the ratio can be printed after the table: the
+// median when runs are repeated (--benchmark_repetitions), otherwise the one run.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) == 1 ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            const std::string& name = run.run_name.function_name;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
+            if (median || (single && !medians.contains(name))) {
+                nanoseconds[name] = run.GetAdjustedCPUTime();
+            }
+            if (median) {
+                medians.insert(name);
             }
         }
     }
     std::map<std::string, double> nanoseconds;
+
+private:
+    std::set<std::string> medians;
 };
 
 } // namespace

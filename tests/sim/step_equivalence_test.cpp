@@ -71,6 +71,17 @@ ParticleField scattered() {
     return field;
 }
 
+// Every particle on one spot with velocity -0: with nothing but coincident neighbours, even the
+// sign of a zero velocity must survive the step.
+ParticleField allAtTheOrigin() {
+    ParticleField field;
+    for (Particle& p : field.particles) {
+        p.vx = -0.0f;
+        p.vy = -0.0f;
+    }
+    return field;
+}
+
 // Ten clusters of ten particles on exactly the same spot.
 ParticleField coincidentClusters() {
     ParticleField field = scattered();
@@ -130,7 +141,7 @@ struct Layout {
 TEST(StepEquivalence, MatchesTheReferenceBitForBit) {
     const Layout layouts[] = {
         {"scatter", scattered, 400},
-        {"all at the origin", [] { return ParticleField{}; }, 5},
+        {"all at the origin", allAtTheOrigin, 5},
         {"coincident clusters", coincidentClusters, 100},
         {"nearly coincident", nearlyCoincident, 100},
         {"grid", grid, 100},
