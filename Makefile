@@ -1,5 +1,5 @@
 # The commands a user types. Each one first makes sure the system packages are there, then
-# configures (once) and builds, then does its job. A second call with nothing changed is quick.
+# configures and builds, then does its job. A second call with nothing changed is quick.
 
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
@@ -16,20 +16,18 @@ all: test
 deps:
 	@scripts/install-deps
 
-$(RELEASE)/CMakeCache.txt: | deps
-	cmake -S . -B $(RELEASE) $(CMAKE_RELEASE)
-
-$(TESTING)/CMakeCache.txt: | deps
-	cmake -S . -B $(TESTING) $(CMAKE_TESTING)
-
-release: deps $(RELEASE)/CMakeCache.txt
+# Configuring again each time is cheap once cached, and picks up folders that joined the tree
+# since the last configure (the top level adds each layer only when it exists).
+release: deps
+	@cmake -S . -B $(RELEASE) $(CMAKE_RELEASE) >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
 
 run: release
 	@echo "The window comes in a later change. Meanwhile the simulation runs headless:"
 	@echo "  $(RELEASE)/tools/trace/tessarine-trace state 1"
 
-test: deps $(TESTING)/CMakeCache.txt
+test: deps
+	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
 
