@@ -23,8 +23,7 @@ release: deps
 	@cmake --build $(RELEASE) -j $(JOBS)
 
 run: release
-	@echo "The window comes in a later change. Meanwhile the simulation runs headless:"
-	@echo "  $(RELEASE)/tools/trace/tessarine-trace state 1"
+	@scripts/run-tessarine $(RELEASE)
 
 test: deps
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) >/dev/null
