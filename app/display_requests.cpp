@@ -40,15 +40,27 @@ const PIXELFORMATDESCRIPTOR pixelFormatRequest = {
     PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
     PFD_TYPE_RGBA,
     displayBitsPerPixel, // colour bits
-    0, 0, 0, 0, 0, 0,    // red, green, blue bits and shifts: the platform's choice
-    0, 0,                // no alpha
-    0, 0, 0, 0, 0,       // no accumulation buffer
-    16,                  // depth bits
-    0,                   // no stencil
-    0,                   // no auxiliary buffers
+    0,
+    0,
+    0,
+    0,
+    0,
+    0, // red, green, blue bits and shifts: the platform's choice
+    0,
+    0, // no alpha
+    0,
+    0,
+    0,
+    0,
+    0,  // no accumulation buffer
+    16, // depth bits
+    0,  // no stencil
+    0,  // no auxiliary buffers
     PFD_MAIN_PLANE,
-    0,       // reserved
-    0, 0, 0, // layer, visible and damage masks
+    0, // reserved
+    0,
+    0,
+    0, // layer, visible and damage masks
 };
 
 } // namespace tessarine

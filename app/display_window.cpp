@@ -29,7 +29,8 @@ bool registerWindowClass(HINSTANCE instance) {
     HICON icon = LoadIconA(nullptr, IDI_WINLOGO);
     HCURSOR cursor = LoadCursorA(nullptr, IDC_ARROW);
     const WNDCLASSA windowClass = windowClassRequest(instance, icon, cursor);
-    if (RegisterClassA(&windowClass) != 0) return true;
+    if (RegisterClassA(&windowClass) != 0)
+        return true;
     showOpenError("Failed To Register The Window Class.");
     return false;
 }
@@ -37,7 +38,8 @@ bool registerWindowClass(HINSTANCE instance) {
 // False when the mode was refused and the user would rather stop than run in a window.
 bool enterFullScreen() {
     DEVMODEA mode = displayModeRequest();
-    if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL) return true;
+    if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL)
+        return true;
     const int answer = MessageBoxA(nullptr,
                                    "The Requested Fullscreen Mode Is Not Supported By\n"
                                    "Your Video Card. Use Windowed Mode Instead?",
@@ -70,13 +72,16 @@ bool createWindow(HINSTANCE instance) {
 // Returns the text of the failure, or null.
 LPCSTR createRenderingContext() {
     displayWindow.deviceContext = GetDC(displayWindow.windowHandle);
-    if (displayWindow.deviceContext == nullptr) return "Can't Create A GL Device Context.";
+    if (displayWindow.deviceContext == nullptr)
+        return "Can't Create A GL Device Context.";
     const int format = ChoosePixelFormat(displayWindow.deviceContext, &pixelFormatRequest);
-    if (format == 0) return "Can't Find A Suitable PixelFormat.";
+    if (format == 0)
+        return "Can't Find A Suitable PixelFormat.";
     if (!SetPixelFormat(displayWindow.deviceContext, format, &pixelFormatRequest))
         return "Can't Set The PixelFormat.";
     displayWindow.renderingContext = wglCreateContext(displayWindow.deviceContext);
-    if (displayWindow.renderingContext == nullptr) return "Can't Create A GL Rendering Context.";
+    if (displayWindow.renderingContext == nullptr)
+        return "Can't Create A GL Rendering Context.";
     if (!wglMakeCurrent(displayWindow.deviceContext, displayWindow.renderingContext))
         return "Can't Activate The GL Rendering Context.";
     return nullptr;
@@ -86,11 +91,15 @@ LPCSTR createRenderingContext() {
 
 bool openDisplayWindow() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!registerWindowClass(instance)) return false;
-    if (displayWindow.fullScreenMode && !enterFullScreen()) return false;
+    if (!registerWindowClass(instance))
+        return false;
+    if (displayWindow.fullScreenMode && !enterFullScreen())
+        return false;
 
-    if (!createWindow(instance)) return abandonOpen("Window Creation Error.");
-    if (LPCSTR failure = createRenderingContext()) return abandonOpen(failure);
+    if (!createWindow(instance))
+        return abandonOpen("Window Creation Error.");
+    if (LPCSTR failure = createRenderingContext())
+        return abandonOpen(failure);
 
     ShowWindow(displayWindow.windowHandle, SW_SHOW);
     SetForegroundWindow(displayWindow.windowHandle);
@@ -98,13 +107,15 @@ bool openDisplayWindow() {
     // The fixed size, not the client area's: a framed window is drawn slightly squeezed until
     // its first resize.
     sceneRenderer.resizeScene(displayWidth, displayHeight);
-    if (!sceneRenderer.setupScene()) return abandonOpen("Initialization Failed.");
+    if (!sceneRenderer.setupScene())
+        return abandonOpen("Initialization Failed.");
     return true;
 }
 
 void closeDisplayWindow() {
     if (displayWindow.renderingContext != nullptr) {
-        if (!wglMakeCurrent(nullptr, nullptr)) showCloseError("Release Of DC And RC Failed.");
+        if (!wglMakeCurrent(nullptr, nullptr))
+            showCloseError("Release Of DC And RC Failed.");
         // Deleted even when it could not be unbound.
         if (!wglDeleteContext(displayWindow.renderingContext))
             showCloseError("Release Rendering Context Failed.");
@@ -116,7 +127,8 @@ void closeDisplayWindow() {
         displayWindow.deviceContext = nullptr;
     }
     if (displayWindow.windowHandle != nullptr) {
-        if (!DestroyWindow(displayWindow.windowHandle)) showCloseError("Could Not Release hWnd.");
+        if (!DestroyWindow(displayWindow.windowHandle))
+            showCloseError("Could Not Release hWnd.");
         displayWindow.windowHandle = nullptr;
     }
     if (displayWindow.fullScreenMode) {

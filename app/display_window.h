@@ -17,7 +17,8 @@ extern DisplayWindow displayWindow;
 
 // Registers the class, switches to 800x600x16 when full screen is wanted (offering windowed mode
 // when that is refused), creates the window and a current double-buffered GL context, shows it and
-// sets up the scene. On false the user has been told why and everything but the class is given back.
+// sets up the scene. On false the user has been told why and everything but the class is given
+// back.
 bool openDisplayWindow();
 
 // Gives back the context, the device context and the window, then the display mode and cursor.

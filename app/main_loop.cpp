@@ -10,7 +10,8 @@ namespace {
 // Takes every waiting message; false once WM_QUIT has been taken. WM_QUIT is never dispatched.
 bool drainMessages(MSG& message) {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) return false;
+        if (message.message == WM_QUIT)
+            return false;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -21,8 +22,10 @@ bool drainMessages(MSG& message) {
 // drawn, and before that frame is presented; while minimised nothing is drawn but the buffers
 // are still swapped.
 bool runIdlePass() {
-    if (inputState.windowActive && !sceneRenderer.drawFrame()) return false;
-    if (inputState.keyDown[VK_ESCAPE]) return false;
+    if (inputState.windowActive && !sceneRenderer.drawFrame())
+        return false;
+    if (inputState.keyDown[VK_ESCAPE])
+        return false;
     SwapBuffers(displayWindow.deviceContext);
     return true;
 }
@@ -45,8 +48,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const int answer = MessageBoxA(nullptr, "Would You Like To Run In Fullscreen Mode?",
                                    "Start FullScreen?", MB_YESNO | MB_ICONQUESTION);
     // Yes, or a box that could not be shown (0), keeps full screen.
-    if (answer == IDNO) displayWindow.fullScreenMode = false;
-    if (!openDisplayWindow()) return 0;
+    if (answer == IDNO)
+        displayWindow.fullScreenMode = false;
+    if (!openDisplayWindow())
+        return 0;
     const int exitStatus = runMainLoop();
     closeDisplayWindow();
     return exitStatus;

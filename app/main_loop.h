@@ -5,7 +5,8 @@
 
 // The entry point under its Windows name and signature; every argument is ignored. Returns the
 // exit status: 0 after a closed window or a failed start, else the last message's wParam.
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                   int showCommand);
 
 namespace tessarine {
 

@@ -1,4 +1,5 @@
-// The definitions of the run's records. All are trivially destructible: nothing of ours runs at exit.
+// The definitions of the run's records. All are trivially destructible: nothing of ours runs at
+// exit.
 #include "program_state.h"
 
 #include <type_traits>

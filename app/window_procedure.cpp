@@ -11,7 +11,8 @@ namespace {
 
 // Virtual-key codes are 0 to 255; a larger wParam has no flag and changes nothing.
 void recordKey(WPARAM key, bool down) {
-    if (key < InputState::keyCount) inputState.keyDown[key] = down;
+    if (key < InputState::keyCount)
+        inputState.keyDown[key] = down;
 }
 
 // Requests answered by swallowing them: no screen saver and no monitor power-down while we run.
@@ -29,7 +30,8 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         inputState.windowActive = HIWORD(wParam) == 0;
         return 0;
     case WM_SYSCOMMAND:
-        if (isRefusedSystemCommand(wParam)) return 0;
+        if (isRefusedSystemCommand(wParam))
+            return 0;
         break;
     case WM_CLOSE:
         // The window stays until closeDisplayWindow destroys it after the loop.

@@ -14,9 +14,11 @@ void reset() {
     // Real contexts outlive nothing: give each back to the backend that made it.
     DoubleState& s = state();
     if (s.backend != nullptr) {
-        if (s.current != nullptr) s.backend->makeCurrent(nullptr);
+        if (s.current != nullptr)
+            s.backend->makeCurrent(nullptr);
         for (ContextEntry& context : s.contexts)
-            if (!context.deleted && context.real != nullptr) s.backend->destroyContext(context.real);
+            if (!context.deleted && context.real != nullptr)
+                s.backend->destroyContext(context.real);
     }
     s = DoubleState{};
 }
@@ -27,14 +29,16 @@ const std::vector<Call>& calls() {
 
 std::vector<std::string> callTexts() {
     std::vector<std::string> texts;
-    for (const Call& call : state().log) texts.push_back(call.text());
+    for (const Call& call : state().log)
+        texts.push_back(call.text());
     return texts;
 }
 
 std::string formatLog() {
     std::string out;
     int number = 0;
-    for (const Call& call : state().log) out += std::to_string(++number) + ": " + call.text() + "\n";
+    for (const Call& call : state().log)
+        out += std::to_string(++number) + ": " + call.text() + "\n";
     return out;
 }
 
@@ -81,34 +85,46 @@ std::optional<LONG_PTR> enterCall(const char* name, std::string arguments, LONG_
     // Hooks may call back into the double and add hooks of their own: iterate by index on a copy.
     std::vector<std::function<void()>> due;
     for (const Hook& hook : s.hooks)
-        if (hook.name == name && (hook.nth == 0 || hook.nth == nth)) due.push_back(hook.action);
-    for (auto& action : due) action();
+        if (hook.name == name && (hook.nth == 0 || hook.nth == nth))
+            due.push_back(hook.action);
+    for (auto& action : due)
+        action();
 
     for (const Failure& f : state().failures)
-        if (f.name == name && (f.nth == 0 || f.nth == nth)) return f.result.value_or(failure);
+        if (f.name == name && (f.nth == 0 || f.nth == nth))
+            return f.result.value_or(failure);
     return std::nullopt;
 }
 
 std::string nameOf(const void* handle) {
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
-    if (value == 0) return "null";
-    if (handle == instanceHandle()) return "instance";
-    if (handle == iconHandle()) return "icon";
-    if (handle == cursorHandle()) return "cursor";
+    if (value == 0)
+        return "null";
+    if (handle == instanceHandle())
+        return "instance";
+    if (handle == iconHandle())
+        return "icon";
+    if (handle == cursorHandle())
+        return "cursor";
     const std::uintptr_t kind = value >> 16;
     const std::uintptr_t serial = value & 0xFFFF;
-    if (kind == 2) return "hwnd" + std::to_string(serial);
-    if (kind == 3) return "hdc" + std::to_string(serial);
-    if (kind == 4) return "hglrc" + std::to_string(serial);
+    if (kind == 2)
+        return "hwnd" + std::to_string(serial);
+    if (kind == 3)
+        return "hdc" + std::to_string(serial);
+    if (kind == 4)
+        return "hglrc" + std::to_string(serial);
     return hex(value);
 }
 
 std::string quoted(const char* text) {
-    if (text == nullptr) return "null";
+    if (text == nullptr)
+        return "null";
     if (reinterpret_cast<std::uintptr_t>(text) <= 0xFFFF)
         return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(text)); // integer resource
     std::string out = "\"";
-    for (const char* c = text; *c != '\0'; ++c) out += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+    for (const char* c = text; *c != '\0'; ++c)
+        out += *c == '\n' ? std::string("\\n") : std::string(1, *c);
     return out + "\"";
 }
 
@@ -120,7 +136,8 @@ std::string hex(std::uintmax_t value) {
 
 std::string joined(std::initializer_list<std::string> parts) {
     std::string out;
-    for (const std::string& part : parts) out += (out.empty() ? "" : ", ") + part;
+    for (const std::string& part : parts)
+        out += (out.empty() ? "" : ", ") + part;
     return out;
 }
 
@@ -140,14 +157,16 @@ namespace {
 // The index behind a handle of one kind, or -1 when the value is not one of ours.
 std::ptrdiff_t indexOf(const void* handle, std::uintptr_t kind, std::size_t size) {
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
-    if ((value >> 16) != kind || (value & 0xFFFF) == 0 || (value & 0xFFFF) > size) return -1;
+    if ((value >> 16) != kind || (value & 0xFFFF) == 0 || (value & 0xFFFF) > size)
+        return -1;
     return static_cast<std::ptrdiff_t>((value & 0xFFFF) - 1);
 }
 } // namespace
 
 WindowEntry* findWindow(HWND window) {
     const auto i = indexOf(window, 2, state().windows.size());
-    if (i < 0 || !state().windows[i].alive) return nullptr;
+    if (i < 0 || !state().windows[i].alive)
+        return nullptr;
     return &state().windows[i];
 }
 
@@ -158,7 +177,8 @@ DeviceContextEntry* findDevice(HDC dc) {
 
 ContextEntry* findContext(HGLRC context) {
     const auto i = indexOf(context, 4, state().contexts.size());
-    if (i < 0 || state().contexts[i].deleted) return nullptr;
+    if (i < 0 || state().contexts[i].deleted)
+        return nullptr;
     return &state().contexts[i];
 }
 

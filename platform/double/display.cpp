@@ -5,7 +5,8 @@ namespace tessarine::testdouble {
 namespace {
 
 std::string modeText(const DEVMODEA* mode) {
-    if (mode == nullptr) return "null";
+    if (mode == nullptr)
+        return "null";
     return joined({"size=" + std::to_string(mode->dmSize), "fields=" + hex(mode->dmFields),
                    std::to_string(mode->dmPelsWidth) + "x" + std::to_string(mode->dmPelsHeight) +
                        "x" + std::to_string(mode->dmBitsPerPel)});
@@ -14,8 +15,10 @@ std::string modeText(const DEVMODEA* mode) {
 // The first button of the box's button set.
 int firstButton(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_YESNO: return IDYES;
-    default: return IDOK;
+    case MB_YESNO:
+        return IDYES;
+    default:
+        return IDOK;
     }
 }
 
@@ -39,23 +42,27 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
     const std::string arguments = joined({modeText(mode), hex(flags)});
     const auto failed = enterCall("ChangeDisplaySettingsA", arguments, DISP_CHANGE_BADMODE, mode,
                                   mode ? sizeof *mode : 0);
-    if (failed) return static_cast<LONG>(*failed);
+    if (failed)
+        return static_cast<LONG>(*failed);
     // A null record goes back to the mode in the registry; anything else is taken as granted.
     state().displayChanged = mode != nullptr;
     return DISP_CHANGE_SUCCESSFUL;
 }
 
 int WINAPI ShowCursor(BOOL show) {
-    if (enterCall("ShowCursor", std::to_string(show), 0)) return state().cursorCount;
+    if (enterCall("ShowCursor", std::to_string(show), 0))
+        return state().cursorCount;
     return show ? ++state().cursorCount : --state().cursorCount;
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    const auto failed =
-        enterCall("MessageBoxA", joined({nameOf(owner), quoted(text), quoted(caption), hex(type)}), 0);
-    if (failed) return static_cast<int>(*failed);
+    const auto failed = enterCall(
+        "MessageBoxA", joined({nameOf(owner), quoted(text), quoted(caption), hex(type)}), 0);
+    if (failed)
+        return static_cast<int>(*failed);
     auto& answers = state().boxAnswers;
-    if (answers.empty()) return firstButton(type);
+    if (answers.empty())
+        return firstButton(type);
     const int answer = answers.front();
     answers.pop_front();
     return answer;

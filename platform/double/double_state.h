@@ -91,9 +91,15 @@ HGLRC contextHandle(std::size_t index);
 WindowEntry* findWindow(HWND window); // null unless a live window
 DeviceContextEntry* findDevice(HDC dc);
 ContextEntry* findContext(HGLRC context); // null unless a live context
-inline HINSTANCE instanceHandle() { return reinterpret_cast<HINSTANCE>(0x400000); }
-inline HICON iconHandle() { return reinterpret_cast<HICON>(0x10001); }
-inline HCURSOR cursorHandle() { return reinterpret_cast<HCURSOR>(0x10003); }
+inline HINSTANCE instanceHandle() {
+    return reinterpret_cast<HINSTANCE>(0x400000);
+}
+inline HICON iconHandle() {
+    return reinterpret_cast<HICON>(0x10001);
+}
+inline HCURSOR cursorHandle() {
+    return reinterpret_cast<HCURSOR>(0x10003);
+}
 
 // Argument text.
 std::string nameOf(const void* handle);

@@ -9,17 +9,28 @@ namespace tessarine::testdouble {
 namespace {
 
 constexpr std::array<std::pair<UINT, const char*>, 22> messageNames{{
-    {WM_NULL, "WM_NULL"},           {WM_CREATE, "WM_CREATE"},
-    {WM_DESTROY, "WM_DESTROY"},     {WM_MOVE, "WM_MOVE"},
-    {WM_SIZE, "WM_SIZE"},           {WM_ACTIVATE, "WM_ACTIVATE"},
-    {WM_SETFOCUS, "WM_SETFOCUS"},   {WM_KILLFOCUS, "WM_KILLFOCUS"},
-    {WM_PAINT, "WM_PAINT"},         {WM_CLOSE, "WM_CLOSE"},
-    {WM_QUIT, "WM_QUIT"},           {WM_ERASEBKGND, "WM_ERASEBKGND"},
-    {WM_SHOWWINDOW, "WM_SHOWWINDOW"}, {WM_NCCREATE, "WM_NCCREATE"},
-    {WM_NCDESTROY, "WM_NCDESTROY"}, {WM_KEYDOWN, "WM_KEYDOWN"},
-    {WM_KEYUP, "WM_KEYUP"},         {WM_CHAR, "WM_CHAR"},
-    {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"}, {WM_SYSKEYUP, "WM_SYSKEYUP"},
-    {WM_SYSCHAR, "WM_SYSCHAR"},     {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
+    {WM_NULL, "WM_NULL"},
+    {WM_CREATE, "WM_CREATE"},
+    {WM_DESTROY, "WM_DESTROY"},
+    {WM_MOVE, "WM_MOVE"},
+    {WM_SIZE, "WM_SIZE"},
+    {WM_ACTIVATE, "WM_ACTIVATE"},
+    {WM_SETFOCUS, "WM_SETFOCUS"},
+    {WM_KILLFOCUS, "WM_KILLFOCUS"},
+    {WM_PAINT, "WM_PAINT"},
+    {WM_CLOSE, "WM_CLOSE"},
+    {WM_QUIT, "WM_QUIT"},
+    {WM_ERASEBKGND, "WM_ERASEBKGND"},
+    {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
+    {WM_NCCREATE, "WM_NCCREATE"},
+    {WM_NCDESTROY, "WM_NCDESTROY"},
+    {WM_KEYDOWN, "WM_KEYDOWN"},
+    {WM_KEYUP, "WM_KEYUP"},
+    {WM_CHAR, "WM_CHAR"},
+    {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
+    {WM_SYSKEYUP, "WM_SYSKEYUP"},
+    {WM_SYSCHAR, "WM_SYSCHAR"},
+    {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
 }};
 
 std::string messageText(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -28,7 +39,8 @@ std::string messageText(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 std::string recordText(const MSG* message) {
-    if (message == nullptr) return "null";
+    if (message == nullptr)
+        return "null";
     return messageText(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
@@ -37,14 +49,20 @@ std::string recordText(const MSG* message) {
 bool takeMessage(MSG* out, bool remove) {
     DoubleState& s = state();
     if (s.queue.empty()) {
-        if (++s.emptyPeeks < s.idleLimit) return false;
+        if (++s.emptyPeeks < s.idleLimit)
+            return false;
         s.idleLimitHit = true;
         s.queue.push_back({false, WM_QUIT, runawayExitCode, 0});
     }
     const QueuedMessage next = s.queue.front();
-    if (remove) s.queue.pop_front();
-    *out = MSG{next.toProgramWindow ? programWindow() : nullptr, next.message, next.wParam,
-               next.lParam, ++s.time, POINT{0, 0}};
+    if (remove)
+        s.queue.pop_front();
+    *out = MSG{next.toProgramWindow ? programWindow() : nullptr,
+               next.message,
+               next.wParam,
+               next.lParam,
+               ++s.time,
+               POINT{0, 0}};
     return true;
 }
 
@@ -52,14 +70,16 @@ bool takeMessage(MSG* out, bool remove) {
 
 std::string messageName(UINT message) {
     for (const auto& [code, name] : messageNames)
-        if (code == message) return name;
+        if (code == message)
+            return name;
     return hex(message);
 }
 
 LRESULT deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     enterCall("windowProcedure", messageText(window, message, wParam, lParam), 0);
     const WindowEntry* entry = findWindow(window);
-    if (entry == nullptr || entry->procedure == nullptr) return 0;
+    if (entry == nullptr || entry->procedure == nullptr)
+        return 0;
     return entry->procedure(window, message, wParam, lParam);
 }
 
@@ -91,7 +111,8 @@ bool idleLimitReached() {
 HWND programWindow() {
     const auto& windows = state().windows;
     for (std::size_t i = windows.size(); i-- > 0;)
-        if (windows[i].alive) return windowHandle(i);
+        if (windows[i].alive)
+            return windowHandle(i);
     return nullptr;
 }
 
@@ -106,10 +127,11 @@ using namespace tessarine::testdouble;
 extern "C" {
 
 BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
-    const std::string arguments = joined({message ? "msg" : "null", nameOf(window),
-                                          std::to_string(filterMin), std::to_string(filterMax),
-                                          std::to_string(remove)});
-    if (enterCall("PeekMessageA", arguments, FALSE) || message == nullptr) return FALSE;
+    const std::string arguments =
+        joined({message ? "msg" : "null", nameOf(window), std::to_string(filterMin),
+                std::to_string(filterMax), std::to_string(remove)});
+    if (enterCall("PeekMessageA", arguments, FALSE) || message == nullptr)
+        return FALSE;
     return takeMessage(message, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
@@ -120,18 +142,22 @@ BOOL WINAPI TranslateMessage(const MSG* message) {
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* message) {
-    if (enterCall("DispatchMessageA", recordText(message), 0, message, sizeof *message)) return 0;
-    if (message == nullptr || findWindow(message->hwnd) == nullptr) return 0;
+    if (enterCall("DispatchMessageA", recordText(message), 0, message, sizeof *message))
+        return 0;
+    if (message == nullptr || findWindow(message->hwnd) == nullptr)
+        return 0;
     return deliver(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
 void WINAPI PostQuitMessage(int exitCode) {
-    if (enterCall("PostQuitMessage", std::to_string(exitCode), 0)) return;
+    if (enterCall("PostQuitMessage", std::to_string(exitCode), 0))
+        return;
     postThreadMessage(WM_QUIT, static_cast<WPARAM>(exitCode), 0);
 }
 
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (enterCall("DefWindowProcA", messageText(window, message, wParam, lParam), 0)) return 0;
+    if (enterCall("DefWindowProcA", messageText(window, message, wParam, lParam), 0))
+        return 0;
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && findWindow(window))
         return deliver(window, WM_CLOSE, 0, 0);
     if (message == WM_CLOSE) {

@@ -8,7 +8,8 @@ namespace tessarine::testdouble {
 void* OffscreenBackend::createContext() {
     auto context = offscreen::OffscreenContext::create(offscreen::OffscreenFormat::rgb565Depth16,
                                                        800, 600, whyNot_);
-    if (!context) return nullptr;
+    if (!context)
+        return nullptr;
     contexts_.push_back(std::move(context));
     return contexts_.back().get();
 }

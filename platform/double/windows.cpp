@@ -7,9 +7,9 @@ namespace {
 
 std::string classText(const WNDCLASSA& c) {
     return joined({"style=" + hex(c.style), c.lpfnWndProc ? "proc" : "null",
-                   std::to_string(c.cbClsExtra), std::to_string(c.cbWndExtra),
-                   nameOf(c.hInstance), nameOf(c.hIcon), nameOf(c.hCursor),
-                   nameOf(c.hbrBackground), quoted(c.lpszMenuName), quoted(c.lpszClassName)});
+                   std::to_string(c.cbClsExtra), std::to_string(c.cbWndExtra), nameOf(c.hInstance),
+                   nameOf(c.hIcon), nameOf(c.hCursor), nameOf(c.hbrBackground),
+                   quoted(c.lpszMenuName), quoted(c.lpszClassName)});
 }
 
 // The client area inside the outer size: a caption and thick frame take 16 by 39 pixels.
@@ -25,8 +25,10 @@ LPARAM clientSize(DWORD style, int width, int height) {
 void sendDestroyMessages(HWND window) {
     deliver(window, WM_DESTROY, 0, 0);
     deliver(window, WM_NCDESTROY, 0, 0);
-    if (WindowEntry* entry = findWindow(window)) entry->alive = false;
-    if (state().focus == window) state().focus = nullptr;
+    if (WindowEntry* entry = findWindow(window))
+        entry->alive = false;
+    if (state().focus == window)
+        state().focus = nullptr;
 }
 
 } // namespace
@@ -37,27 +39,32 @@ using namespace tessarine::testdouble;
 extern "C" {
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
-    if (enterCall("GetModuleHandleA", quoted(moduleName), 0)) return nullptr;
+    if (enterCall("GetModuleHandleA", quoted(moduleName), 0))
+        return nullptr;
     return moduleName == nullptr ? instanceHandle() : nullptr;
 }
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName) {
-    if (enterCall("LoadIconA", joined({nameOf(instance), quoted(iconName)}), 0)) return nullptr;
+    if (enterCall("LoadIconA", joined({nameOf(instance), quoted(iconName)}), 0))
+        return nullptr;
     return iconHandle();
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
-    if (enterCall("LoadCursorA", joined({nameOf(instance), quoted(cursorName)}), 0)) return nullptr;
+    if (enterCall("LoadCursorA", joined({nameOf(instance), quoted(cursorName)}), 0))
+        return nullptr;
     return cursorHandle();
 }
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
-    if (enterCall("RegisterClassA", windowClass ? classText(*windowClass) : "null", 0,
-                  windowClass, sizeof *windowClass))
+    if (enterCall("RegisterClassA", windowClass ? classText(*windowClass) : "null", 0, windowClass,
+                  sizeof *windowClass))
         return 0;
-    if (windowClass == nullptr || windowClass->lpszClassName == nullptr) return 0;
+    if (windowClass == nullptr || windowClass->lpszClassName == nullptr)
+        return 0;
     auto& classes = state().classes;
-    if (!classes.emplace(windowClass->lpszClassName, windowClass->lpfnWndProc).second) return 0;
+    if (!classes.emplace(windowClass->lpszClassName, windowClass->lpfnWndProc).second)
+        return 0;
     return static_cast<ATOM>(0xC000 + classes.size());
 }
 
@@ -68,10 +75,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         joined({hex(exStyle), quoted(className), quoted(windowName), hex(style), std::to_string(x),
                 std::to_string(y), std::to_string(width), std::to_string(height), nameOf(parent),
                 nameOf(menu), nameOf(instance), nameOf(param)});
-    if (enterCall("CreateWindowExA", arguments, 0)) return nullptr;
-    if (className == nullptr) return nullptr;
+    if (enterCall("CreateWindowExA", arguments, 0))
+        return nullptr;
+    if (className == nullptr)
+        return nullptr;
     auto found = state().classes.find(std::string_view(className));
-    if (found == state().classes.end()) return nullptr;
+    if (found == state().classes.end())
+        return nullptr;
 
     state().windows.push_back({found->second, style, true, (style & WS_VISIBLE) != 0, nullptr});
     HWND window = windowHandle(state().windows.size() - 1);
@@ -85,8 +95,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 }
 
 BOOL WINAPI DestroyWindow(HWND window) {
-    if (enterCall("DestroyWindow", nameOf(window), FALSE)) return FALSE;
-    if (findWindow(window) == nullptr) return FALSE;
+    if (enterCall("DestroyWindow", nameOf(window), FALSE))
+        return FALSE;
+    if (findWindow(window) == nullptr)
+        return FALSE;
     sendDestroyMessages(window);
     return TRUE;
 }
@@ -95,10 +107,13 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     if (enterCall("ShowWindow", joined({nameOf(window), std::to_string(command)}), FALSE))
         return FALSE;
     WindowEntry* entry = findWindow(window);
-    if (entry == nullptr) return FALSE;
+    if (entry == nullptr)
+        return FALSE;
     const bool wasVisible = entry->visible;
-    if (command == SW_HIDE) entry->visible = false;
-    if (command != SW_SHOW || wasVisible) return wasVisible;
+    if (command == SW_HIDE)
+        entry->visible = false;
+    if (command != SW_SHOW || wasVisible)
+        return wasVisible;
     entry->visible = true;
     deliver(window, WM_SHOWWINDOW, TRUE, 0);
     deliver(window, WM_ACTIVATE, WA_ACTIVE, 0);
@@ -110,13 +125,16 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
 }
 
 BOOL WINAPI SetForegroundWindow(HWND window) {
-    if (enterCall("SetForegroundWindow", nameOf(window), FALSE)) return FALSE;
+    if (enterCall("SetForegroundWindow", nameOf(window), FALSE))
+        return FALSE;
     return findWindow(window) != nullptr;
 }
 
 HWND WINAPI SetFocus(HWND window) {
-    if (enterCall("SetFocus", nameOf(window), 0)) return nullptr;
-    if (findWindow(window) == nullptr) return nullptr;
+    if (enterCall("SetFocus", nameOf(window), 0))
+        return nullptr;
+    if (findWindow(window) == nullptr)
+        return nullptr;
     HWND previous = state().focus;
     if (previous != window) {
         state().focus = window;
@@ -126,9 +144,11 @@ HWND WINAPI SetFocus(HWND window) {
 }
 
 HDC WINAPI GetDC(HWND window) {
-    if (enterCall("GetDC", nameOf(window), 0)) return nullptr;
+    if (enterCall("GetDC", nameOf(window), 0))
+        return nullptr;
     WindowEntry* entry = findWindow(window);
-    if (entry == nullptr) return nullptr;
+    if (entry == nullptr)
+        return nullptr;
     if (entry->deviceContext == nullptr) {
         state().devices.push_back({window, 0});
         entry = findWindow(window);
@@ -138,7 +158,8 @@ HDC WINAPI GetDC(HWND window) {
 }
 
 int WINAPI ReleaseDC(HWND window, HDC dc) {
-    if (enterCall("ReleaseDC", joined({nameOf(window), nameOf(dc)}), 0)) return 0;
+    if (enterCall("ReleaseDC", joined({nameOf(window), nameOf(dc)}), 0))
+        return 0;
     const WindowEntry* entry = findWindow(window);
     return entry != nullptr && dc != nullptr && entry->deviceContext == dc ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace tessarine::testing {
@@ -38,18 +39,66 @@ std::vector<std::string> callsNamed(std::initializer_list<const char*> names, st
     return texts;
 }
 
+std::vector<std::string> registrationCalls() {
+    return {
+        "GetModuleHandleA(null)", "LoadIconA(null, #32517)", "LoadCursorA(null, #32512)",
+        "RegisterClassA(style=0x23, proc, 0, 0, instance, icon, cursor, null, null, \"OpenGL\")"};
+}
+
+std::vector<std::string> windowCalls(bool fullScreen) {
+    std::vector<std::string> calls;
+    if (fullScreen)
+        calls.push_back("ShowCursor(0)");
+    calls.push_back(fullScreen
+                        ? "CreateWindowExA(0x40000, \"OpenGL\", \"Tessarine\", 0x86000000, 0, 0, "
+                          "800, 600, null, null, instance, null)"
+                        : "CreateWindowExA(0x40100, \"OpenGL\", \"Tessarine\", 0x6cf0000, 0, 0, "
+                          "800, 600, null, null, instance, null)");
+    for (const char* call :
+         {"GetDC(hwnd1)", "ChoosePixelFormat(hdc1, size=40, flags=0x25, colour=16, depth=16)",
+          "SetPixelFormat(hdc1, 9, size=40, flags=0x25, colour=16, depth=16)",
+          "wglCreateContext(hdc1)", "wglMakeCurrent(hdc1, hglrc1)", "ShowWindow(hwnd1, 5)",
+          "SetForegroundWindow(hwnd1)", "SetFocus(hwnd1)"})
+        calls.push_back(call);
+    return calls;
+}
+
+std::vector<std::string> openCalls(bool fullScreen) {
+    if (fullScreen)
+        return concat({registrationCalls(), {fullScreenRequest}, windowCalls(true)});
+    return concat({registrationCalls(), windowCalls(false)});
+}
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::string caseName(const char* what) {
+    std::string name;
+    for (const char* c = what; *c != '\0'; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
 namespace {
 std::string numbered(const std::vector<std::string>& lines) {
     std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) out += std::to_string(i + 1) + ": " + lines[i] + "\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out += std::to_string(i + 1) + ": " + lines[i] + "\n";
     return out;
 }
 } // namespace
 
-void expectSequence(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
-    if (actual == expected) return;
+void expectSequence(const std::vector<std::string>& actual,
+                    const std::vector<std::string>& expected) {
+    if (actual == expected)
+        return;
     std::size_t first = 0;
-    while (first < actual.size() && first < expected.size() && actual[first] == expected[first]) ++first;
+    while (first < actual.size() && first < expected.size() && actual[first] == expected[first])
+        ++first;
     ADD_FAILURE() << "sequences differ at entry " << first + 1 << "\nexpected:\n"
                   << numbered(expected) << "actual:\n"
                   << numbered(actual) << "whole log:\n"
@@ -58,7 +107,8 @@ void expectSequence(const std::vector<std::string>& actual, const std::vector<st
 
 std::string box(const char* text, const char* caption, UINT type) {
     std::string escaped;
-    for (const char* c = text; *c != '\0'; ++c) escaped += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+    for (const char* c = text; *c != '\0'; ++c)
+        escaped += *c == '\n' ? std::string("\\n") : std::string(1, *c);
     char flags[16];
     std::snprintf(flags, sizeof flags, "0x%x", type);
     return "MessageBoxA(null, \"" + escaped + "\", \"" + caption + "\", " + flags + ")";

@@ -16,7 +16,7 @@ namespace tessarine::testing {
 namespace td = tessarine::testdouble;
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -34,7 +34,27 @@ std::vector<std::string> programCalls(std::size_t from = 0);
 std::vector<std::string> callsNamed(std::initializer_list<const char*> names, std::size_t from = 0);
 
 // Compares a sequence with the expected one; on a mismatch prints both and the whole log.
-void expectSequence(const std::vector<std::string>& actual, const std::vector<std::string>& expected);
+void expectSequence(const std::vector<std::string>& actual,
+                    const std::vector<std::string>& expected);
+
+// The calls of a successful open, without the messages delivered on the way: registering the
+// class, then (full screen only) the mode switch, then creating the window and its context.
+std::vector<std::string> registrationCalls();
+std::vector<std::string> windowCalls(bool fullScreen); // from hiding the cursor to SetFocus
+std::vector<std::string> openCalls(bool fullScreen);
+// Inline, so that they are ready before the case tables of the test files that include this.
+inline const std::string fullScreenRequest =
+    "ChangeDisplaySettingsA(size=148, fields=0x1c0000, 800x600x16, 0x4)";
+inline const std::vector<std::string> releaseCalls = { // closing an open window, in order
+    "wglMakeCurrent(null, null)", "wglDeleteContext(hglrc1)", "ReleaseDC(hwnd1, hdc1)",
+    "DestroyWindow(hwnd1)"};
+inline const std::vector<std::string> restoreCalls = {"ChangeDisplaySettingsA(null, 0x0)",
+                                                      "ShowCursor(1)"};
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts);
+
+// A test name from a case's description: letters and digits kept, everything else '_'.
+std::string caseName(const char* what);
 
 // A message box as the log shows it.
 std::string box(const char* text, const char* caption, UINT type);

@@ -13,37 +13,6 @@
 namespace tessarine::testing {
 namespace {
 
-const std::string fullScreenRequest = "ChangeDisplaySettingsA(size=148, fields=0x1c0000, 800x600x16, 0x4)";
-const std::string restoreDisplay = "ChangeDisplaySettingsA(null, 0x0)";
-
-// What a successful open asks of the system, without the messages delivered on the way.
-std::vector<std::string> openCalls(bool fullScreen) {
-    std::vector<std::string> calls = {
-        "GetModuleHandleA(null)",
-        "LoadIconA(null, #32517)",
-        "LoadCursorA(null, #32512)",
-        "RegisterClassA(style=0x23, proc, 0, 0, instance, icon, cursor, null, null, \"OpenGL\")",
-    };
-    if (fullScreen) {
-        calls.push_back(fullScreenRequest);
-        calls.push_back("ShowCursor(0)");
-        calls.push_back("CreateWindowExA(0x40000, \"OpenGL\", \"Tessarine\", 0x86000000, 0, 0, 800, "
-                        "600, null, null, instance, null)");
-    } else {
-        calls.push_back("CreateWindowExA(0x40100, \"OpenGL\", \"Tessarine\", 0x6cf0000, 0, 0, 800, "
-                        "600, null, null, instance, null)");
-    }
-    for (const char* call : {"GetDC(hwnd1)", "ChoosePixelFormat(hdc1, size=40, flags=0x25, colour=16, depth=16)",
-                             "SetPixelFormat(hdc1, 9, size=40, flags=0x25, colour=16, depth=16)",
-                             "wglCreateContext(hdc1)", "wglMakeCurrent(hdc1, hglrc1)", "ShowWindow(hwnd1, 5)",
-                             "SetForegroundWindow(hwnd1)", "SetFocus(hwnd1)"})
-        calls.push_back(call);
-    return calls;
-}
-
-const std::vector<std::string> releaseAll = {"wglMakeCurrent(null, null)", "wglDeleteContext(hglrc1)",
-                                             "ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"};
-
 // The open's prefix up to and including the first call named `name`, or the whole open.
 std::vector<std::string> openUpTo(bool fullScreen, const std::string& name) {
     std::vector<std::string> calls = openCalls(fullScreen);
@@ -56,7 +25,7 @@ std::vector<std::string> openUpTo(bool fullScreen, const std::string& name) {
 }
 
 struct OpenFailure {
-    const char* failing; // the call that fails, or "setupScene"
+    const char* failing;                // the call that fails, or "setupScene"
     std::vector<std::string> givenBack; // in order, before the box
     const char* text;
 };
@@ -64,13 +33,17 @@ struct OpenFailure {
 const OpenFailure openFailures[] = {
     {"CreateWindowExA", {}, "Window Creation Error."},
     {"GetDC", {"DestroyWindow(hwnd1)"}, "Can't Create A GL Device Context."},
-    {"ChoosePixelFormat", {"ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"},
+    {"ChoosePixelFormat",
+     {"ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"},
      "Can't Find A Suitable PixelFormat."},
-    {"SetPixelFormat", {"ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"}, "Can't Set The PixelFormat."},
-    {"wglCreateContext", {"ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"},
+    {"SetPixelFormat",
+     {"ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"},
+     "Can't Set The PixelFormat."},
+    {"wglCreateContext",
+     {"ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"},
      "Can't Create A GL Rendering Context."},
-    {"wglMakeCurrent", releaseAll, "Can't Activate The GL Rendering Context."},
-    {"setupScene", releaseAll, "Initialization Failed."},
+    {"wglMakeCurrent", releaseCalls, "Can't Activate The GL Rendering Context."},
+    {"setupScene", releaseCalls, "Initialization Failed."},
 };
 
 void* refuseMemory(std::size_t) {
@@ -82,7 +55,9 @@ struct DisplayState {
     int cursor;
 };
 
-void PrintTo(const OpenFailure& row, std::ostream* out) { *out << row.failing; }
+void PrintTo(const OpenFailure& row, std::ostream* out) {
+    *out << row.failing;
+}
 
 class OpenFailureTest : public AppTest,
                         public ::testing::WithParamInterface<std::tuple<OpenFailure, bool>> {};
@@ -96,17 +71,16 @@ TEST_P(OpenFailureTest, GivesBackInReverseThenShowsOneError) {
     else
         td::failCall(failing, 1);
     std::vector<DisplayState> atBoxes;
-    td::onCall("MessageBoxA", 0,
-               [&] { atBoxes.push_back({td::displayModeChanged(), td::cursorDisplayCount()}); });
+    td::onCall("MessageBoxA", 0, [&] {
+        atBoxes.push_back({td::displayModeChanged(), td::cursorDisplayCount()});
+    });
 
     EXPECT_FALSE(openDisplayWindow());
 
     std::vector<std::string> expected = openUpTo(fullScreen, failing);
     expected.insert(expected.end(), row.givenBack.begin(), row.givenBack.end());
-    if (fullScreen) {
-        expected.push_back(restoreDisplay);
-        expected.push_back("ShowCursor(1)");
-    }
+    if (fullScreen)
+        expected.insert(expected.end(), restoreCalls.begin(), restoreCalls.end());
     expected.push_back(errorBox(row.text));
     expectSequence(programCalls(), expected);
 
@@ -143,44 +117,52 @@ struct CloseCase {
 };
 
 const CloseCase closeCases[] = {
-    {"nothing fails", {}, releaseAll},
-    {"unbinding", {{"wglMakeCurrent", 2}},
-     {"wglMakeCurrent(null, null)", shutdownBox("Release Of DC And RC Failed."), "wglDeleteContext(hglrc1)",
-      "ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"}},
-    {"deleting", {{"wglDeleteContext", 1}},
+    {"nothing fails", {}, releaseCalls},
+    {"unbinding",
+     {{"wglMakeCurrent", 2}},
+     {"wglMakeCurrent(null, null)", shutdownBox("Release Of DC And RC Failed."),
+      "wglDeleteContext(hglrc1)", "ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"}},
+    {"deleting",
+     {{"wglDeleteContext", 1}},
      {"wglMakeCurrent(null, null)", "wglDeleteContext(hglrc1)",
-      shutdownBox("Release Rendering Context Failed."), "ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"}},
-    {"device context", {{"ReleaseDC", 1}},
+      shutdownBox("Release Rendering Context Failed."), "ReleaseDC(hwnd1, hdc1)",
+      "DestroyWindow(hwnd1)"}},
+    {"device context",
+     {{"ReleaseDC", 1}},
      {"wglMakeCurrent(null, null)", "wglDeleteContext(hglrc1)", "ReleaseDC(hwnd1, hdc1)",
       shutdownBox("Release Device Context Failed."), "DestroyWindow(hwnd1)"}},
-    {"window", {{"DestroyWindow", 1}},
+    {"window",
+     {{"DestroyWindow", 1}},
      {"wglMakeCurrent(null, null)", "wglDeleteContext(hglrc1)", "ReleaseDC(hwnd1, hdc1)",
       "DestroyWindow(hwnd1)", shutdownBox("Could Not Release hWnd.")}},
-    {"everything", {{"wglMakeCurrent", 2}, {"wglDeleteContext", 1}, {"ReleaseDC", 1}, {"DestroyWindow", 1}},
-     {"wglMakeCurrent(null, null)", shutdownBox("Release Of DC And RC Failed."), "wglDeleteContext(hglrc1)",
-      shutdownBox("Release Rendering Context Failed."), "ReleaseDC(hwnd1, hdc1)",
-      shutdownBox("Release Device Context Failed."), "DestroyWindow(hwnd1)",
-      shutdownBox("Could Not Release hWnd.")}},
+    {"everything",
+     {{"wglMakeCurrent", 2}, {"wglDeleteContext", 1}, {"ReleaseDC", 1}, {"DestroyWindow", 1}},
+     {"wglMakeCurrent(null, null)", shutdownBox("Release Of DC And RC Failed."),
+      "wglDeleteContext(hglrc1)", shutdownBox("Release Rendering Context Failed."),
+      "ReleaseDC(hwnd1, hdc1)", shutdownBox("Release Device Context Failed."),
+      "DestroyWindow(hwnd1)", shutdownBox("Could Not Release hWnd.")}},
 };
 
-void PrintTo(const CloseCase& row, std::ostream* out) { *out << row.what; }
+void PrintTo(const CloseCase& row, std::ostream* out) {
+    *out << row.what;
+}
 
-class CloseTest : public AppTest, public ::testing::WithParamInterface<std::tuple<CloseCase, bool>> {};
+class CloseTest : public AppTest,
+                  public ::testing::WithParamInterface<std::tuple<CloseCase, bool>> {};
 
 TEST_P(CloseTest, EachFailedReleaseIsReportedAndTheRestStillRuns) {
     const auto& [row, fullScreen] = GetParam();
     displayWindow.fullScreenMode = fullScreen;
     ASSERT_TRUE(openDisplayWindow()) << td::formatLog();
-    for (const auto& [name, nth] : row.failing) td::failCall(name, nth);
+    for (const auto& [name, nth] : row.failing)
+        td::failCall(name, nth);
     const std::size_t mark = td::calls().size();
 
     closeDisplayWindow();
 
     std::vector<std::string> expected = row.calls;
-    if (fullScreen) {
-        expected.push_back(restoreDisplay);
-        expected.push_back("ShowCursor(1)");
-    }
+    if (fullScreen)
+        expected.insert(expected.end(), restoreCalls.begin(), restoreCalls.end());
     expectSequence(programCalls(mark), expected);
     EXPECT_FALSE(td::displayModeChanged());
     EXPECT_EQ(td::cursorDisplayCount(), 0);
@@ -189,10 +171,8 @@ TEST_P(CloseTest, EachFailedReleaseIsReportedAndTheRestStillRuns) {
 INSTANTIATE_TEST_SUITE_P(Releases, CloseTest,
                          ::testing::Combine(::testing::ValuesIn(closeCases), ::testing::Bool()),
                          [](const auto& info) {
-                             std::string name;
-                             for (const char* c = std::get<0>(info.param).what; *c; ++c)
-                                 name += *c == ' ' ? '_' : *c;
-                             return name + (std::get<1>(info.param) ? "_FullScreen" : "_Windowed");
+                             return caseName(std::get<0>(info.param).what) +
+                                    (std::get<1>(info.param) ? "_FullScreen" : "_Windowed");
                          });
 
 TEST_F(AppTest, ClosingAnEmptyRecord) {
@@ -202,24 +182,28 @@ TEST_F(AppTest, ClosingAnEmptyRecord) {
 
     displayWindow.fullScreenMode = true;
     closeDisplayWindow();
-    expectSequence(td::callTexts(), {restoreDisplay, "ShowCursor(1)"});
+    expectSequence(td::callTexts(), restoreCalls);
 }
 
 // ---- The records, byte for byte -----------------------------------------------------------------
 
-template <std::size_t size> std::array<std::uint8_t, size> bytesOf(const std::vector<std::uint8_t>& record) {
+template <std::size_t size>
+std::array<std::uint8_t, size> bytesOf(const std::vector<std::uint8_t>& record) {
     std::array<std::uint8_t, size> bytes{};
-    if (record.size() == size) std::memcpy(bytes.data(), record.data(), size);
+    if (record.size() == size)
+        std::memcpy(bytes.data(), record.data(), size);
     return bytes;
 }
 
 void putLittleEndian(std::uint8_t* at, std::uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < width; ++i)
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 const td::Call& onlyCall(const char* name, int nth = 1) {
     for (const td::Call& call : td::calls())
-        if (call.name == name && --nth == 0) return call;
+        if (call.name == name && --nth == 0)
+            return call;
     static const td::Call none{};
     ADD_FAILURE() << "no call " << name << "\n" << td::formatLog();
     return none;
@@ -264,13 +248,14 @@ TEST_F(AppTest, WindowedOpenWithItsMessages) {
     useRealContexts();
     displayWindow.fullScreenMode = false;
     ASSERT_TRUE(openDisplayWindow()) << td::formatLog();
-    expectSequence(callsNamed({"windowProcedure", "wglMakeCurrent", "ShowWindow"}),
-                   {"windowProcedure(hwnd1, WM_CREATE, 0x0, 0x0)",
-                    "windowProcedure(hwnd1, WM_SIZE, 0x0, 0x2310310)", // 784 x 561, before any context
-                    "windowProcedure(hwnd1, WM_MOVE, 0x0, 0x0)", "wglMakeCurrent(hdc1, hglrc1)",
-                    "ShowWindow(hwnd1, 5)", "windowProcedure(hwnd1, WM_SHOWWINDOW, 0x1, 0x0)",
-                    "windowProcedure(hwnd1, WM_ACTIVATE, 0x1, 0x0)",
-                    "windowProcedure(hwnd1, WM_SETFOCUS, 0x0, 0x0)"});
+    expectSequence(
+        callsNamed({"windowProcedure", "wglMakeCurrent", "ShowWindow"}),
+        {"windowProcedure(hwnd1, WM_CREATE, 0x0, 0x0)",
+         "windowProcedure(hwnd1, WM_SIZE, 0x0, 0x2310310)", // 784 x 561, before any context
+         "windowProcedure(hwnd1, WM_MOVE, 0x0, 0x0)", "wglMakeCurrent(hdc1, hglrc1)",
+         "ShowWindow(hwnd1, 5)", "windowProcedure(hwnd1, WM_SHOWWINDOW, 0x1, 0x0)",
+         "windowProcedure(hwnd1, WM_ACTIVATE, 0x1, 0x0)",
+         "windowProcedure(hwnd1, WM_SETFOCUS, 0x0, 0x0)"});
     expectSequence(programCalls(), openCalls(false));
     EXPECT_TRUE(inputState.windowActive);
     EXPECT_EQ(displayWindow.windowHandle, td::programWindow());
@@ -286,7 +271,9 @@ TEST_F(AppTest, WindowedOpenWithItsMessages) {
     EXPECT_EQ(viewport[3], 600);
     ParticleField scattered;
     scattered.scatterParticles();
-    EXPECT_EQ(std::memcmp(&sceneRenderer.field.particles, &scattered.particles, sizeof scattered.particles), 0);
+    EXPECT_EQ(std::memcmp(&sceneRenderer.field.particles, &scattered.particles,
+                          sizeof scattered.particles),
+              0);
 }
 
 } // namespace

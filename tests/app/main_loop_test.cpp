@@ -9,46 +9,19 @@
 namespace tessarine::testing {
 namespace {
 
-const std::string question = box("Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", 0x24);
-const std::string fallBack = box("The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. "
-                                 "Use Windowed Mode Instead?",
-                                 "Korro GL", 0x34);
-const std::string registerCalls[] = {
-    "GetModuleHandleA(null)", "LoadIconA(null, #32517)", "LoadCursorA(null, #32512)",
-    "RegisterClassA(style=0x23, proc, 0, 0, instance, icon, cursor, null, null, \"OpenGL\")"};
-const std::string fullScreenRequest = "ChangeDisplaySettingsA(size=148, fields=0x1c0000, 800x600x16, 0x4)";
+const std::string question =
+    box("Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", 0x24);
+const std::string fallBack =
+    box("The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. "
+        "Use Windowed Mode Instead?",
+        "Korro GL", 0x34);
 const std::string peek = "PeekMessageA(msg, null, 0, 0, 1)";
 
-std::vector<std::string> createCalls(bool fullScreen) {
-    std::vector<std::string> calls;
-    if (fullScreen) calls.push_back("ShowCursor(0)");
-    calls.push_back(fullScreen ? "CreateWindowExA(0x40000, \"OpenGL\", \"Tessarine\", 0x86000000, 0, 0, "
-                                 "800, 600, null, null, instance, null)"
-                               : "CreateWindowExA(0x40100, \"OpenGL\", \"Tessarine\", 0x6cf0000, 0, 0, "
-                                 "800, 600, null, null, instance, null)");
-    for (const char* call : {"GetDC(hwnd1)", "ChoosePixelFormat(hdc1, size=40, flags=0x25, colour=16, depth=16)",
-                             "SetPixelFormat(hdc1, 9, size=40, flags=0x25, colour=16, depth=16)",
-                             "wglCreateContext(hdc1)", "wglMakeCurrent(hdc1, hglrc1)", "ShowWindow(hwnd1, 5)",
-                             "SetForegroundWindow(hwnd1)", "SetFocus(hwnd1)"})
-        calls.push_back(call);
-    return calls;
-}
-
 // The loop when WM_CLOSE waits in the queue from the start: it is dispatched, the quit follows.
-const std::vector<std::string> closeAtOnce = {
-    peek, "TranslateMessage(hwnd1, WM_CLOSE, 0x0, 0x0)", "DispatchMessageA(hwnd1, WM_CLOSE, 0x0, 0x0)",
-    "PostQuitMessage(0)", peek};
-const std::vector<std::string> releaseCalls = {"wglMakeCurrent(null, null)", "wglDeleteContext(hglrc1)",
-                                               "ReleaseDC(hwnd1, hdc1)", "DestroyWindow(hwnd1)"};
-const std::vector<std::string> restoreCalls = {"ChangeDisplaySettingsA(null, 0x0)", "ShowCursor(1)"};
-
-std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-const std::vector<std::string> registration(std::begin(registerCalls), std::end(registerCalls));
+const std::vector<std::string> closeAtOnce = {peek, "TranslateMessage(hwnd1, WM_CLOSE, 0x0, 0x0)",
+                                              "DispatchMessageA(hwnd1, WM_CLOSE, 0x0, 0x0)",
+                                              "PostQuitMessage(0)", peek};
+const std::vector<std::string> registration = registrationCalls();
 
 struct StartCase {
     const char* what;
@@ -58,30 +31,60 @@ struct StartCase {
 };
 
 const StartCase startCases[] = {
-    {"windowed from the start", {IDNO}, nullptr,
-     concat({{question}, registration, createCalls(false), closeAtOnce, releaseCalls})},
-    {"full screen accepted", {IDYES}, nullptr,
-     concat({{question}, registration, {fullScreenRequest}, createCalls(true), closeAtOnce, releaseCalls,
+    {"windowed from the start",
+     {IDNO},
+     nullptr,
+     concat({{question}, registration, windowCalls(false), closeAtOnce, releaseCalls})},
+    {"full screen accepted",
+     {IDYES},
+     nullptr,
+     concat({{question},
+             registration,
+             {fullScreenRequest},
+             windowCalls(true),
+             closeAtOnce,
+             releaseCalls,
              restoreCalls})},
-    {"question cannot be shown", {}, "MessageBoxA",
-     concat({{question}, registration, {fullScreenRequest}, createCalls(true), closeAtOnce, releaseCalls,
+    {"question cannot be shown",
+     {},
+     "MessageBoxA",
+     concat({{question},
+             registration,
+             {fullScreenRequest},
+             windowCalls(true),
+             closeAtOnce,
+             releaseCalls,
              restoreCalls})},
-    {"full screen refused, window accepted", {IDYES, IDYES}, "ChangeDisplaySettingsA",
-     concat({{question}, registration, {fullScreenRequest, fallBack}, createCalls(false), closeAtOnce,
+    {"full screen refused, window accepted",
+     {IDYES, IDYES},
+     "ChangeDisplaySettingsA",
+     concat({{question},
+             registration,
+             {fullScreenRequest, fallBack},
+             windowCalls(false),
+             closeAtOnce,
              releaseCalls})},
-    {"full screen refused, window declined", {IDYES, IDNO}, "ChangeDisplaySettingsA",
-     concat({{question}, registration, {fullScreenRequest, fallBack},
+    {"full screen refused, window declined",
+     {IDYES, IDNO},
+     "ChangeDisplaySettingsA",
+     concat({{question},
+             registration,
+             {fullScreenRequest, fallBack},
              {box("Program Will Now Close.", "ERROR", 0x10)}})},
 };
 
-void PrintTo(const StartCase& row, std::ostream* out) { *out << row.what; }
+void PrintTo(const StartCase& row, std::ostream* out) {
+    *out << row.what;
+}
 
 class StartTest : public AppTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartTest, AsksOpensRunsAndCloses) {
     const StartCase& row = GetParam();
-    for (int answer : row.answers) td::answerMessageBoxes({answer});
-    if (row.failing != nullptr) td::failCall(row.failing, 1);
+    for (int answer : row.answers)
+        td::answerMessageBoxes({answer});
+    if (row.failing != nullptr)
+        td::failCall(row.failing, 1);
     td::postMessage(WM_CLOSE);
 
     char commandLine[] = "";
@@ -93,11 +96,8 @@ TEST_P(StartTest, AsksOpensRunsAndCloses) {
     EXPECT_EQ(td::programWindow(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourWays, StartTest, ::testing::ValuesIn(startCases), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(FourWays, StartTest, ::testing::ValuesIn(startCases),
+                         [](const auto& info) { return caseName(info.param.what); });
 
 // ---- Exit status --------------------------------------------------------------------------------
 
@@ -108,10 +108,11 @@ struct ExitCase {
 };
 
 const ExitCase exitCases[] = {
-    {"close button", [] { td::onCall("SwapBuffers", 2, [] { td::postMessage(WM_SYSCOMMAND, SC_CLOSE); }); }, 0},
+    {"close button",
+     [] { td::onCall("SwapBuffers", 2, [] { td::postMessage(WM_SYSCOMMAND, SC_CLOSE); }); }, 0},
     {"window closed", [] { td::postMessage(WM_CLOSE); }, 0},
-    {"quit with 3 from elsewhere", [] { td::onCall("SwapBuffers", 2, [] { td::postThreadMessage(WM_QUIT, 3); }); },
-     3},
+    {"quit with 3 from elsewhere",
+     [] { td::onCall("SwapBuffers", 2, [] { td::postThreadMessage(WM_QUIT, 3); }); }, 3},
     {"Escape", [] { td::postMessage(WM_KEYDOWN, VK_ESCAPE, 0x10001); }, VK_ESCAPE},
     {"Escape, then another message",
      [] {
@@ -128,10 +129,13 @@ const ExitCase exitCases[] = {
      },
      'A'},
     {"failed open", [] { td::failCall("CreateWindowExA", 1); }, 0},
-    {"failed setup", [] { sceneRenderer.allocateImage = [](std::size_t) -> void* { return nullptr; }; }, 0},
+    {"failed setup",
+     [] { sceneRenderer.allocateImage = [](std::size_t) -> void* { return nullptr; }; }, 0},
 };
 
-void PrintTo(const ExitCase& row, std::ostream* out) { *out << row.what; }
+void PrintTo(const ExitCase& row, std::ostream* out) {
+    *out << row.what;
+}
 
 class ExitStatusTest : public AppTest, public ::testing::WithParamInterface<ExitCase> {};
 
@@ -144,11 +148,8 @@ TEST_P(ExitStatusTest, IsWhatTheRunEndedWith) {
     EXPECT_EQ(td::programWindow(), nullptr) << "closed, or never opened";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, ExitStatusTest, ::testing::ValuesIn(exitCases), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Ends, ExitStatusTest, ::testing::ValuesIn(exitCases),
+                         [](const auto& info) { return caseName(info.param.what); });
 
 // A failed open ends the run at once: no loop and no second close.
 TEST_F(AppTest, FailedOpenRunsNoLoop) {
@@ -171,7 +172,8 @@ int stepsTaken() {
     ParticleField reference;
     reference.scatterParticles();
     for (int steps = 0; steps <= 1000; ++steps) {
-        if (std::memcmp(&reference.particles, &sceneRenderer.field.particles, sizeof reference.particles) == 0)
+        if (std::memcmp(&reference.particles, &sceneRenderer.field.particles,
+                        sizeof reference.particles) == 0)
             return steps;
         reference.stepFrame(ignore);
     }
@@ -179,7 +181,7 @@ int stepsTaken() {
 }
 
 class MainLoopTest : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         useRealContexts();
@@ -256,7 +258,8 @@ TEST_F(MainLoopTest, PresentsTheSwarm) {
     const offscreen::Rgba8Image& frame = backend.frames()[0];
     int lit = 0;
     for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) lit += frame.pixel(x, y)[0] > 0;
+        for (int x = 0; x < frame.width; ++x)
+            lit += frame.pixel(x, y)[0] > 0;
     // 100 points of 5x5 pixels, a few off the view or overlapping.
     EXPECT_GT(lit, 50 * 25);
     EXPECT_LE(lit, 100 * 25);

@@ -14,8 +14,10 @@ HWND createTestWindow() {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = recordingProcedure;
     windowClass.lpszClassName = "Test";
-    if (RegisterClassA(&windowClass) == 0) return nullptr;
-    return CreateWindowExA(0, "Test", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    if (RegisterClassA(&windowClass) == 0)
+        return nullptr;
+    return CreateWindowExA(0, "Test", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                           nullptr);
 }
 
 TEST_F(AppTest, FailureScriptHitsTheNthCallOrEvery) {
