@@ -34,33 +34,16 @@ DEVMODEA displayModeRequest() {
     return mode;
 }
 
+// Colour channel sizes and shifts, alpha, accumulation, stencil, auxiliary buffers and the masks
+// are all 0: left to the platform, or not wanted.
 const PIXELFORMATDESCRIPTOR pixelFormatRequest = {
-    sizeof(PIXELFORMATDESCRIPTOR),
-    1, // version
-    PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
-    PFD_TYPE_RGBA,
-    displayBitsPerPixel, // colour bits
-    0,
-    0,
-    0,
-    0,
-    0,
-    0, // red, green, blue bits and shifts: the platform's choice
-    0,
-    0, // no alpha
-    0,
-    0,
-    0,
-    0,
-    0,  // no accumulation buffer
-    16, // depth bits
-    0,  // no stencil
-    0,  // no auxiliary buffers
-    PFD_MAIN_PLANE,
-    0, // reserved
-    0,
-    0,
-    0, // layer, visible and damage masks
+    .nSize = sizeof(PIXELFORMATDESCRIPTOR),
+    .nVersion = 1,
+    .dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
+    .iPixelType = PFD_TYPE_RGBA,
+    .cColorBits = displayBitsPerPixel,
+    .cDepthBits = 16,
+    .iLayerType = PFD_MAIN_PLANE,
 };
 
 } // namespace tessarine
