@@ -36,14 +36,16 @@ DEVMODEA displayModeRequest() {
 
 // Colour channel sizes and shifts, alpha, accumulation, stencil, auxiliary buffers and the masks
 // are all 0: left to the platform, or not wanted.
-const PIXELFORMATDESCRIPTOR pixelFormatRequest = {
-    .nSize = sizeof(PIXELFORMATDESCRIPTOR),
-    .nVersion = 1,
-    .dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
-    .iPixelType = PFD_TYPE_RGBA,
-    .cColorBits = displayBitsPerPixel,
-    .cDepthBits = 16,
-    .iLayerType = PFD_MAIN_PLANE,
-};
+const PIXELFORMATDESCRIPTOR pixelFormatRequest = [] {
+    PIXELFORMATDESCRIPTOR request{};
+    request.nSize = sizeof request;
+    request.nVersion = 1;
+    request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    request.iPixelType = PFD_TYPE_RGBA;
+    request.cColorBits = displayBitsPerPixel;
+    request.cDepthBits = 16;
+    request.iLayerType = PFD_MAIN_PLANE;
+    return request;
+}();
 
 } // namespace tessarine
