@@ -1,0 +1,110 @@
+// MessageBoxA through SDL's message box, which needs no window of ours.
+// Supported: MB_OK, MB_OKCANCEL and MB_YESNO, with Return on the first button and Escape (or
+// closing the box) on the last; the stop, exclamation, question and information icons (SDL has
+// no question icon and shows the information one). When no box can be shown the result is 0,
+// and the caption and the text go to stderr with the reason, so that nothing is lost.
+// Missing: the other button sets, default-button and modality flags, an owner's placement.
+#include "message_box_layout.h"
+#include "sdl_platform.h"
+
+#include <array>
+#include <cstdio>
+
+namespace tessarine::sdl {
+namespace {
+
+constexpr Uint32 returnKey = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+constexpr Uint32 escapeKey = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+
+constexpr std::array okButtons{SDL_MessageBoxButtonData{returnKey | escapeKey, IDOK, "OK"}};
+constexpr std::array okCancelButtons{SDL_MessageBoxButtonData{returnKey, IDOK, "OK"},
+                                     SDL_MessageBoxButtonData{escapeKey, IDCANCEL, "Cancel"}};
+constexpr std::array yesNoButtons{SDL_MessageBoxButtonData{returnKey, IDYES, "Yes"},
+                                  SDL_MessageBoxButtonData{escapeKey, IDNO, "No"}};
+
+struct ButtonRow {
+    UINT type;
+    std::span<const SDL_MessageBoxButtonData> buttons;
+};
+constexpr std::array buttonRows{ButtonRow{MB_OK, okButtons}, ButtonRow{MB_OKCANCEL, okCancelButtons},
+                                ButtonRow{MB_YESNO, yesNoButtons}};
+
+struct IconRow {
+    UINT icon;
+    Uint32 flags;
+};
+constexpr std::array iconRows{IconRow{MB_ICONSTOP, SDL_MESSAGEBOX_ERROR},
+                              IconRow{MB_ICONEXCLAMATION, SDL_MESSAGEBOX_WARNING},
+                              IconRow{MB_ICONQUESTION, SDL_MESSAGEBOX_INFORMATION},
+                              IconRow{MB_ICONINFORMATION, SDL_MESSAGEBOX_INFORMATION}};
+
+// Each line of the text under the caption, so a multi-line text stays readable.
+void printToStderr(const std::string& caption, const std::string& text, const std::string& why) {
+    std::fprintf(stderr, "message box not shown: %s\n[%s]\n", why.c_str(), caption.c_str());
+    std::string indented = "    ";
+    for (const char c : text) {
+        indented += c;
+        if (c == '\n') {
+            indented += "    ";
+        }
+    }
+    std::fprintf(stderr, "%s\n", indented.c_str());
+}
+
+// SDL answers -1 when the box was closed without a button: that is the Escape button.
+int resultOf(int pressed, const MessageBoxLayout& layout) {
+    return pressed >= 0 ? pressed : layout.buttons.back().buttonid;
+}
+
+} // namespace
+
+MessageBoxLayout messageBoxLayout(UINT type) {
+    MessageBoxLayout layout{{}, 0};
+    for (const ButtonRow& row : buttonRows) {
+        if (row.type == (type & MB_TYPEMASK)) {
+            layout.buttons = row.buttons;
+        }
+    }
+    for (const IconRow& row : iconRows) {
+        if (row.icon == (type & MB_ICONMASK)) {
+            layout.iconFlags = row.flags;
+        }
+    }
+    return layout;
+}
+
+} // namespace tessarine::sdl
+
+using namespace tessarine::sdl;
+
+extern "C" {
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const std::string utf8Text = ansiToUtf8(text);
+    const std::string utf8Caption = ansiToUtf8(caption != nullptr ? caption : "Error");
+    const MessageBoxLayout layout = messageBoxLayout(type);
+    if (layout.buttons.empty()) {
+        printToStderr(utf8Caption, utf8Text, "this kind of box is not offered");
+        return 0;
+    }
+    if (!videoReady()) {
+        printToStderr(utf8Caption, utf8Text, platform().absentReason);
+        return 0;
+    }
+    const Window* parent = findWindow(owner);
+    const SDL_MessageBoxData box{layout.iconFlags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 parent != nullptr ? parent->native : nullptr,
+                                 utf8Caption.c_str(),
+                                 utf8Text.c_str(),
+                                 static_cast<int>(layout.buttons.size()),
+                                 layout.buttons.data(),
+                                 nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        printToStderr(utf8Caption, utf8Text, SDL_GetError());
+        return 0;
+    }
+    return resultOf(pressed, layout);
+}
+
+} // extern "C"

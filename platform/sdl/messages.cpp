@@ -1,0 +1,224 @@
+// The message queue: SDL's events become window messages, without ever blocking.
+// As on Windows, state notifications are sent (the window procedure runs inside PeekMessageA:
+// WM_ACTIVATE, WM_SIZE, WM_CLOSE) while input is posted and comes back from PeekMessageA
+// (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), after a pending WM_QUIT.
+// Supported: window and message-range filters, PM_REMOVE and PM_NOREMOVE; the close button and
+// SIGINT / SIGTERM as WM_CLOSE; minimise, restore, maximise, resizing and focus; Alt and F10 keys
+// as system keys; DefWindowProcA's close, minimise, maximise and restore commands and Alt+F4.
+// Missing: WM_CHAR (TranslateMessage translates nothing), mouse messages, WM_PAINT, timers.
+#include "key_table.h"
+#include "sdl_platform.h"
+
+#include <vector>
+
+namespace tessarine::sdl {
+namespace {
+
+constexpr LPARAM altContextBit = LPARAM{1} << 29;
+constexpr LPARAM previousStateBit = LPARAM{1} << 30;
+constexpr LPARAM transitionBit = LPARAM{1} << 31;
+
+MSG messageAt(const SDL_CommonEvent& event, HWND window, UINT code, WPARAM wParam, LPARAM lParam) {
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return MSG{window, code, wParam, lParam, event.timestamp, POINT{x, y}};
+}
+
+void translateKey(const SDL_KeyboardEvent& key) {
+    SdlPlatform& state = platform();
+    Window* window = key.windowID != 0 ? findNativeWindow(key.windowID) : state.focus;
+    const WORD virtualKey = virtualKeyFor(key.keysym.sym);
+    if (window == nullptr || virtualKey == 0) {
+        return;
+    }
+    const bool down = key.type == SDL_KEYDOWN;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0 && (key.keysym.mod & KMOD_CTRL) == 0;
+    const bool system = alt || virtualKey == VK_MENU || virtualKey == VK_F1 + 9;
+    LPARAM lParam = 1; // the repeat count
+    lParam |= alt ? altContextBit : 0;
+    lParam |= down ? (key.repeat != 0 ? previousStateBit : 0) : previousStateBit | transitionBit;
+    const UINT code = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    state.queue.push_back(messageAt(reinterpret_cast<const SDL_CommonEvent&>(key),
+                                    handleOf(*window), code, virtualKey, lParam));
+}
+
+void leaveMinimized(HWND handle) {
+    Window* window = findWindow(handle);
+    if (window != nullptr && window->minimized) {
+        window->minimized = false;
+        reportActivation(handle, true); // a window comes back from the taskbar active
+    }
+}
+
+void translateWindowEvent(const SDL_WindowEvent& event) {
+    Window* window = findNativeWindow(event.windowID);
+    if (window == nullptr) {
+        return;
+    }
+    const HWND handle = handleOf(*window);
+    const SDL_Point size{event.data1, event.data2};
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        sendMessage(handle, WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        window->minimized = true;
+        reportSize(handle, SIZE_MINIMIZED);
+        reportActivation(handle, false);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        window->maximized = event.event == SDL_WINDOWEVENT_MAXIMIZED;
+        leaveMinimized(handle);
+        reportSize(handle, event.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (!window->minimized) {
+            reportSize(handle, window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, &size);
+        }
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        platform().focus = window;
+        reportActivation(handle, true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        reportActivation(handle, false);
+        break;
+    default:
+        break;
+    }
+}
+
+// SDL reports SIGINT and SIGTERM as a quit request: every window is asked to close.
+void translateQuit() {
+    std::vector<HWND> windows;
+    for (const std::unique_ptr<Window>& window : platform().windows) {
+        windows.push_back(handleOf(*window));
+    }
+    if (windows.empty()) {
+        PostQuitMessage(0);
+    }
+    for (const HWND window : windows) {
+        sendMessage(window, WM_CLOSE, 0, 0);
+    }
+}
+
+void translatePendingEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+            translateKey(event.key);
+        } else if (event.type == SDL_WINDOWEVENT) {
+            translateWindowEvent(event.window);
+        } else if (event.type == SDL_QUIT) {
+            translateQuit();
+        }
+    }
+}
+
+bool inRange(UINT code, UINT first, UINT last) {
+    return (first == 0 && last == 0) || (code >= first && code <= last);
+}
+
+// Windows hands out a posted WM_QUIT before any input that is still waiting.
+bool takeMessage(MSG& message, HWND filter, UINT first, UINT last, bool remove) {
+    SdlPlatform& state = platform();
+    const bool threadMessages = filter == nullptr || filter == reinterpret_cast<HWND>(-1);
+    if (state.quitPending && threadMessages && inRange(WM_QUIT, first, last)) {
+        message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0, SDL_GetTicks(), {}};
+        state.quitPending = state.quitPending && !remove;
+        return true;
+    }
+    for (auto it = state.queue.begin(); it != state.queue.end(); ++it) {
+        const bool forWindow = filter == nullptr || it->hwnd == filter;
+        if (forWindow && inRange(it->message, first, last)) {
+            message = *it;
+            if (remove) {
+                state.queue.erase(it);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+} // namespace tessarine::sdl
+
+using namespace tessarine::sdl;
+
+extern "C" {
+
+BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
+    if (message == nullptr) {
+        return FALSE;
+    }
+    const bool removing = (remove & PM_REMOVE) != 0;
+    if (takeMessage(*message, window, filterMin, filterMax, removing)) {
+        return TRUE;
+    }
+    if (platform().video == VideoStatus::ready) {
+        translatePendingEvents();
+    }
+    return takeMessage(*message, window, filterMin, filterMax, removing) ? TRUE : FALSE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* message) {
+    if (message == nullptr) {
+        return FALSE;
+    }
+    const UINT code = message->message;
+    return code == WM_KEYDOWN || code == WM_KEYUP || code == WM_SYSKEYDOWN || code == WM_SYSKEYUP;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* message) {
+    if (message == nullptr || message->hwnd == nullptr) {
+        return 0;
+    }
+    return sendMessage(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+    platform().quitPending = true;
+    platform().quitCode = exitCode;
+}
+
+LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(handle);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F1 + 3 && (lParam & altContextBit) != 0) { // Alt+F4
+            sendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) { // the low four bits are Windows' own
+        case SC_CLOSE:
+            sendMessage(handle, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(handle, SW_MINIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(handle, SW_RESTORE);
+            break;
+        case SC_MAXIMIZE:
+            if (const Window* window = findWindow(handle)) {
+                SDL_MaximizeWindow(window->native);
+            }
+            break;
+        default: // SC_SCREENSAVE, SC_MONITORPOWER: SDL keeps the screen saver off meanwhile
+            break;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,167 @@
+// The layer's one record, SDL's lazy start, handle look-ups and the messages every file sends.
+// SDL starts with whichever call comes first. Where no display can be reached the layer says so
+// (no window, no box) rather than let SDL pretend with its offscreen driver.
+#include "sdl_platform.h"
+
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+namespace tessarine::sdl {
+namespace {
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// The drivers that can reach a display from here, in SDL's own order of preference. Trying only
+// these keeps SDL from settling silently on its offscreen driver, and keeps libwayland from
+// complaining on stderr where there is no Wayland at all.
+std::vector<const char*> reachableDrivers() {
+    std::vector<const char*> drivers;
+    if (isSet("DISPLAY")) {
+        drivers.push_back("x11");
+    }
+    if (isSet("WAYLAND_DISPLAY") || isSet("XDG_RUNTIME_DIR")) {
+        drivers.push_back("wayland");
+    }
+    if (access("/dev/dri", F_OK) == 0) {
+        drivers.push_back("kmsdrm");
+    }
+    return drivers;
+}
+
+bool startDriver(SdlPlatform& state, const char* driver) {
+    if (driver != nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.absentReason = std::string("no display could be opened: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool startVideo(SdlPlatform& state) {
+    // Closing a window becomes WM_CLOSE; SDL_QUIT is then left for SIGINT and SIGTERM.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    bool started = false;
+    if (isSet("SDL_VIDEODRIVER")) { // the user's choice, even of the offscreen or dummy driver
+        started = startDriver(state, nullptr);
+    } else {
+        state.absentReason = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        for (const char* driver : reachableDrivers()) {
+            if ((started = startDriver(state, driver))) {
+                break;
+            }
+        }
+    }
+    if (started) {
+        SDL_StopTextInput(); // keys arrive as key events; no input method is wanted
+    }
+    return started;
+}
+
+} // namespace
+
+SdlPlatform& platform() {
+    static SdlPlatform state;
+    return state;
+}
+
+bool videoReady() {
+    SdlPlatform& state = platform();
+    if (state.video == VideoStatus::untried) {
+        state.video = startVideo(state) ? VideoStatus::ready : VideoStatus::absent;
+    }
+    return state.video == VideoStatus::ready;
+}
+
+HWND handleOf(Window& window) { return reinterpret_cast<HWND>(&window); }
+
+Window* findWindow(HWND handle) {
+    for (const std::unique_ptr<Window>& window : platform().windows) {
+        if (handleOf(*window) == handle) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+Window* findWindow(HDC handle) {
+    for (const std::unique_ptr<Window>& window : platform().windows) {
+        if (reinterpret_cast<HDC>(&window->deviceContext) == handle) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+Window* findNativeWindow(Uint32 windowId) {
+    for (const std::unique_ptr<Window>& window : platform().windows) {
+        if (window->native != nullptr && SDL_GetWindowID(window->native) == windowId) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+LRESULT sendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    const Window* window = findWindow(handle);
+    if (window == nullptr || window->windowClass->procedure == nullptr) {
+        return 0;
+    }
+    return window->windowClass->procedure(handle, message, wParam, lParam);
+}
+
+void reportSize(HWND handle, WPARAM kind, const SDL_Point* clientSize) {
+    Window* window = findWindow(handle);
+    if (window == nullptr) {
+        return;
+    }
+    LPARAM size = 0; // a minimized window has no client area
+    if (kind != SIZE_MINIMIZED) {
+        SDL_Point now{0, 0};
+        if (clientSize == nullptr) {
+            SDL_GetWindowSize(window->native, &now.x, &now.y);
+        }
+        const SDL_Point& client = clientSize != nullptr ? *clientSize : now;
+        size = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
+    }
+    if (size == window->lastSize && kind == window->lastSizeKind) {
+        return;
+    }
+    window->lastSize = size;
+    window->lastSizeKind = kind;
+    sendMessage(handle, WM_SIZE, kind, size);
+}
+
+void reportActivation(HWND handle, bool active) {
+    Window* window = findWindow(handle);
+    if (window == nullptr) {
+        return;
+    }
+    const WPARAM state = MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, window->minimized ? 1 : 0);
+    if (state == window->lastActivation) {
+        return;
+    }
+    window->lastActivation = state;
+    sendMessage(handle, WM_ACTIVATE, state, 0);
+}
+
+std::string ansiToUtf8(LPCSTR text) {
+    std::string utf8;
+    for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte < 0x80) {
+            utf8 += static_cast<char>(byte);
+        } else { // read as Latin-1, the code page's printable upper half
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+} // namespace tessarine::sdl

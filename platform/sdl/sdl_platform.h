@@ -1,0 +1,119 @@
+// The one record of the SDL implementation of the Win32 subset, and the helpers its files share.
+// Everything runs on the program's one thread; nothing here is locked.
+#pragma once
+
+#include "win32.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessarine::sdl {
+
+struct WindowClass {
+    std::string name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC procedure = nullptr;
+};
+
+// What a pixel-format index stands for; SDL is asked for at least these sizes.
+struct PixelFormat {
+    int red = 0, green = 0, blue = 0, alpha = 0;
+    int depth = 0, stencil = 0;
+    bool doubleBuffer = false;
+    bool operator==(const PixelFormat&) const = default;
+};
+
+struct Window;
+
+// A window's own device context (every window here behaves as if its class had CS_OWNDC).
+struct DeviceContext {
+    Window* window;
+};
+
+struct Window {
+    DeviceContext deviceContext{this};
+    const WindowClass* windowClass = nullptr;
+    std::string title; // UTF-8
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int x = 0, y = 0, width = 0, height = 0; // the outer rectangle asked for
+    SDL_Window* native = nullptr;
+    int pixelFormat = 0; // 0 until SetPixelFormat
+    bool visible = false;
+    bool shownOnce = false;
+    bool minimized = false;
+    bool maximized = false;
+    WPARAM lastActivation = MAKEWPARAM(WA_INACTIVE, 0); // the last WM_ACTIVATE sent
+    bool coversDisplay = false; // a WS_POPUP window over a switched display mode
+    bool destroying = false;
+    LPARAM lastSize = -1; // the last WM_SIZE sent, to send each change once
+    WPARAM lastSizeKind = 0;
+};
+
+struct GlContext {
+    SDL_GLContext context = nullptr;
+    int pixelFormat = 0;
+};
+
+enum class VideoStatus { untried, ready, absent };
+
+struct DisplayModeState {
+    bool switched = false;      // a CDS_FULLSCREEN change is in force
+    SDL_DisplayMode mode{};     // the mode switched to
+    SDL_Window* holder = nullptr; // keeps the mode until a covering window is shown
+};
+
+struct SdlPlatform {
+    VideoStatus video = VideoStatus::untried;
+    std::string absentReason; // why no display could be used, for the user
+
+    std::vector<std::unique_ptr<WindowClass>> classes;
+    ATOM nextAtom = 0xC000; // where Windows numbers registered classes too
+
+    std::vector<std::unique_ptr<Window>> windows;
+    Window* focus = nullptr;
+
+    std::vector<std::unique_ptr<GlContext>> contexts;
+    GlContext* currentContext = nullptr;
+    Window* currentWindow = nullptr;
+
+    std::deque<MSG> queue; // input messages, in arrival order
+    bool quitPending = false;
+    int quitCode = 0;
+
+    int cursorCount = 0; // Windows' display counter: the cursor shows while it is >= 0
+    DisplayModeState display;
+};
+
+SdlPlatform& platform();
+
+// Starts SDL's video on first use. False when no real display is there; `absentReason` says why.
+bool videoReady();
+
+HWND handleOf(Window& window);
+Window* findWindow(HWND handle);
+Window* findWindow(HDC handle);
+Window* findNativeWindow(Uint32 windowId);
+
+// Calls the window's class procedure at once, as Windows' SendMessage does.
+LRESULT sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Sends WM_SIZE / WM_ACTIVATE only when what they report has changed.
+// The size is the native window's now, unless an event brought it along.
+void reportSize(HWND window, WPARAM kind, const SDL_Point* clientSize = nullptr);
+void reportActivation(HWND window, bool active);
+
+// Between the files: the class table, the native window, the display-mode holder.
+const WindowClass* findClass(LPCSTR nameOrAtom);
+SDL_Window* createNativeWindow(const Window& window, Uint32 extraFlags);
+void releaseModeHolder(); // once a covering window holds the mode itself
+
+// The "A" functions take text in Windows' ANSI code page; SDL takes UTF-8.
+std::string ansiToUtf8(LPCSTR text);
+
+} // namespace tessarine::sdl

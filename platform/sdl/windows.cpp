@@ -1,0 +1,238 @@
+// Windows: creation, showing, focus and destruction, each native window an SDL window.
+// Supported: top-level windows, hidden until shown; WS_POPUP borderless, WS_THICKFRAME resizable;
+// the outer rectangle as asked once the window manager has framed the window (the client area
+// is then smaller by the real decoration); the messages Windows sends while creating (WM_NCCREATE,
+// WM_CREATE, WM_SIZE, WM_MOVE), showing (WM_SHOWWINDOW, WM_ACTIVATE, WM_SIZE) and destroying
+// (WM_DESTROY, WM_NCDESTROY). Missing: child windows, menus, WM_PAINT and the non-client messages.
+#include "sdl_platform.h"
+
+#include <algorithm>
+
+namespace tessarine::sdl {
+namespace {
+
+constexpr Uint32 bordersWaitMs = 250; // how long a window manager may take to frame a window
+
+bool isDecorated(const Window& window) { return (window.style & WS_POPUP) == 0; }
+
+bool announceCreation(HWND handle, LPVOID param) {
+    const Window& window = *findWindow(handle);
+    CREATESTRUCTA create{param,
+                         GetModuleHandleA(nullptr),
+                         nullptr,
+                         nullptr,
+                         window.height,
+                         window.width,
+                         window.y,
+                         window.x,
+                         static_cast<LONG>(window.style),
+                         window.title.c_str(),
+                         window.windowClass->name.c_str(),
+                         window.exStyle};
+    const LPARAM createParam = reinterpret_cast<LPARAM>(&create);
+    if (sendMessage(handle, WM_NCCREATE, 0, createParam) == FALSE) {
+        return false;
+    }
+    if (findWindow(handle) == nullptr || sendMessage(handle, WM_CREATE, 0, createParam) == -1) {
+        return false;
+    }
+    reportSize(handle, SIZE_RESTORED);
+    if (const Window* created = findWindow(handle)) {
+        sendMessage(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(created->x),
+                                                     static_cast<WORD>(created->y)));
+    }
+    return findWindow(handle) != nullptr;
+}
+
+// Only a framed window has borders; then its client area shrinks so the frame keeps the
+// outer rectangle that was asked for.
+void fitOuterRectangle(Window& window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const Uint32 deadline = SDL_GetTicks() + bordersWaitMs;
+    while (SDL_GetWindowBordersSize(window.native, &top, &left, &bottom, &right) == 0 &&
+           top + left + bottom + right == 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
+        SDL_PumpEvents(); // events stay queued for PeekMessageA
+        SDL_Delay(2);
+    }
+    if (top + left + bottom + right <= 0) {
+        return;
+    }
+    SDL_SetWindowSize(window.native, std::max(1, window.width - left - right),
+                      std::max(1, window.height - top - bottom));
+    SDL_SetWindowPosition(window.native, window.x + left, window.y + top);
+}
+
+void showNative(HWND handle) {
+    Window* window = findWindow(handle);
+    if (window == nullptr || window->visible) {
+        return;
+    }
+    sendMessage(handle, WM_SHOWWINDOW, TRUE, 0);
+    if ((window = findWindow(handle)) == nullptr) {
+        return;
+    }
+    SDL_ShowWindow(window->native);
+    window->visible = true;
+    if (!window->shownOnce) {
+        window->shownOnce = true;
+        if (window->coversDisplay) {
+            releaseModeHolder(); // the window is fullscreen at the mode now and keeps it
+        } else if (isDecorated(*window)) {
+            fitOuterRectangle(*window);
+        }
+    }
+    platform().focus = window;
+    reportActivation(handle, true); // showing activates, as SW_SHOW does
+    reportSize(handle, window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+}
+
+void hideNative(HWND handle) {
+    Window* window = findWindow(handle);
+    if (window == nullptr || !window->visible) {
+        return;
+    }
+    sendMessage(handle, WM_SHOWWINDOW, FALSE, 0);
+    if ((window = findWindow(handle)) != nullptr) {
+        SDL_HideWindow(window->native);
+        window->visible = false;
+        reportActivation(handle, false);
+    }
+}
+
+void forgetWindow(Window* window) {
+    SdlPlatform& state = platform();
+    const HWND handle = handleOf(*window);
+    std::erase_if(state.queue, [handle](const MSG& message) { return message.hwnd == handle; });
+    if (state.focus == window) {
+        state.focus = nullptr;
+    }
+    if (state.currentWindow == window) { // SDL leaves no context current with its window gone
+        state.currentWindow = nullptr;
+        state.currentContext = nullptr;
+    }
+    SDL_DestroyWindow(window->native);
+    std::erase_if(state.windows, [window](const auto& entry) { return entry.get() == window; });
+}
+
+} // namespace
+
+SDL_Window* createNativeWindow(const Window& window, Uint32 extraFlags) {
+    Uint32 flags = SDL_WINDOW_HIDDEN | extraFlags;
+    if ((window.style & WS_POPUP) != 0) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    if ((window.style & WS_THICKFRAME) != 0) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (window.coversDisplay) {
+        flags |= SDL_WINDOW_FULLSCREEN;
+    }
+    SDL_Window* native = SDL_CreateWindow(window.title.c_str(), window.x, window.y, window.width,
+                                          window.height, flags);
+    if (native != nullptr && window.coversDisplay) {
+        SDL_SetWindowDisplayMode(native, &platform().display.mode);
+    }
+    if (native != nullptr) { // SDL applies the cursor's visibility to windows it knows
+        SDL_ShowCursor(platform().cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    }
+    return native;
+}
+
+} // namespace tessarine::sdl
+
+using namespace tessarine::sdl;
+
+extern "C" {
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu, HINSTANCE,
+                            LPVOID param) {
+    const WindowClass* windowClass = findClass(className);
+    if (windowClass == nullptr || parent != nullptr || menu != nullptr ||
+        (style & WS_CHILD) != 0 || width <= 0 || height <= 0 || !videoReady()) {
+        return nullptr;
+    }
+    SdlPlatform& state = platform();
+    auto window = std::make_unique<Window>();
+    window->windowClass = windowClass;
+    window->title = ansiToUtf8(windowName);
+    window->style = style;
+    window->exStyle = exStyle;
+    window->x = x, window->y = y, window->width = width, window->height = height;
+    window->coversDisplay = (style & WS_POPUP) != 0 && state.display.switched && x == 0 &&
+                            y == 0 && width == state.display.mode.w &&
+                            height == state.display.mode.h;
+    window->native = createNativeWindow(*window, 0);
+    if (window->native == nullptr) {
+        return nullptr;
+    }
+    const HWND handle = handleOf(*window);
+    state.windows.push_back(std::move(window));
+    if (!announceCreation(handle, param)) {
+        DestroyWindow(handle);
+        return nullptr;
+    }
+    if ((style & WS_VISIBLE) != 0) {
+        showNative(handle);
+    }
+    return handle;
+}
+
+BOOL WINAPI DestroyWindow(HWND handle) {
+    Window* window = findWindow(handle);
+    if (window == nullptr || window->destroying) {
+        return FALSE;
+    }
+    window->destroying = true;
+    hideNative(handle);
+    sendMessage(handle, WM_DESTROY, 0, 0);
+    sendMessage(handle, WM_NCDESTROY, 0, 0);
+    forgetWindow(findWindow(handle));
+    return TRUE;
+}
+
+BOOL WINAPI ShowWindow(HWND handle, int command) {
+    Window* window = findWindow(handle);
+    if (window == nullptr) {
+        return FALSE;
+    }
+    const BOOL wasVisible = window->visible ? TRUE : FALSE;
+    if (command == SW_HIDE) {
+        hideNative(handle);
+        return wasVisible;
+    }
+    showNative(handle);
+    if ((window = findWindow(handle)) != nullptr) {
+        if (command == SW_MINIMIZE) { // the state change comes back through the event queue
+            SDL_MinimizeWindow(window->native);
+        } else if (command == SW_RESTORE) {
+            SDL_RestoreWindow(window->native);
+        }
+    }
+    return wasVisible;
+}
+
+BOOL WINAPI SetForegroundWindow(HWND handle) {
+    Window* window = findWindow(handle);
+    if (window == nullptr) {
+        return FALSE;
+    }
+    SDL_RaiseWindow(window->native); // asks the window manager to activate it
+    return TRUE;
+}
+
+HWND WINAPI SetFocus(HWND handle) {
+    SdlPlatform& state = platform();
+    const HWND previous = state.focus != nullptr ? handleOf(*state.focus) : nullptr;
+    Window* window = findWindow(handle);
+    if (handle != nullptr && window == nullptr) {
+        return nullptr;
+    }
+    state.focus = window;
+    if (window != nullptr && window->visible) {
+        SDL_SetWindowInputFocus(window->native);
+    }
+    return previous;
+}
+
+} // extern "C"
