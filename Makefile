@@ -4,12 +4,26 @@
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTING := build/test
+SANITIZE := build/sanitize
 
 CMAKE_RELEASE := -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF
 # Optimised like the program, but with assertions kept.
 CMAKE_TESTING := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
+# AddressSanitizer (with LeakSanitizer, part of it on Linux) and UndefinedBehaviorSanitizer; any
+# undefined behaviour stops the test instead of printing a line that nobody reads.
+SANITIZERS    := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+CMAKE_SANITIZE := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+	-DCMAKE_CXX_FLAGS="$(SANITIZERS)" -DCMAKE_C_FLAGS="$(SANITIZERS)" \
+	-DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZERS)" \
+	-DTESSARINE_BENCH=OFF
+# Leaks inside Mesa and the display libraries are theirs, not ours: the suppressions name only them.
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0
+# Tests that start an X server carry one of these ctest labels; see the README's Testing section.
+WINDOW_LABELS := x11|e2e
 
-.PHONY: all deps release run test bench clean
+.PHONY: all deps release run test test-sanitize bench clean
 
 all: test
 
@@ -29,6 +43,13 @@ test: deps
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
+
+$(SANITIZE)/CMakeCache.txt: | deps
+	cmake -S . -B $(SANITIZE) $(CMAKE_SANITIZE)
+
+test-sanitize: deps $(SANITIZE)/CMakeCache.txt
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE) -j $(JOBS)
+	@cd $(SANITIZE) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE '$(WINDOW_LABELS)'
 
 bench: release
 	@$(RELEASE)/bench/tessarine_bench
