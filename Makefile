@@ -23,7 +23,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:stri
 # Tests that start an X server carry one of these ctest labels; see the README's Testing section.
 WINDOW_LABELS := x11|e2e
 
-.PHONY: all deps release run test test-sanitize bench clean
+.PHONY: all deps release run test test-sanitize soak bench clean
 
 all: test
 
@@ -44,12 +44,17 @@ test: deps
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
 
-$(SANITIZE)/CMakeCache.txt: | deps
-	cmake -S . -B $(SANITIZE) $(CMAKE_SANITIZE)
-
-test-sanitize: deps $(SANITIZE)/CMakeCache.txt
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE) $(CMAKE_SANITIZE) >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE) -j $(JOBS)
 	@cd $(SANITIZE) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE '$(WINDOW_LABELS)'
+
+# A million steps from the start layout, then 100,000 from a start of coincident and nearly
+# coincident particles; each fails if any value stops being finite. About 17 minutes in all.
+TRACE := $(RELEASE)/tools/trace/tessarine-trace
+soak: release
+	$(TRACE) soak 1000000
+	$(TRACE) soak-crowded 100000
 
 bench: release
 	@$(RELEASE)/bench/tessarine_bench

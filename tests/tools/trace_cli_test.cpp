@@ -7,6 +7,7 @@
 
 #include "particle_field.h"
 #include "run_process.h"
+#include "soak.h"
 #include "state_digest.h"
 
 namespace tessarine {
@@ -52,6 +53,9 @@ TEST(TraceCli, BadArgumentsGiveOneUsageLineAndStatus2) {
         {"points"},
         {"digest"},
         {"digest", "1", "x"},
+        {"soak"},
+        {"soak", "1", "2"},
+        {"soak-crowded", "-5"},
     };
     for (const auto& arguments : cases) {
         std::string joined;
@@ -125,6 +129,28 @@ TEST(TraceCli, DigestMatchesTheStateAndKeepsTheOrderAsked) {
     const ProcessResult result = trace({"digest", "5", "0", "5"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, expected);
+}
+
+TEST(TraceCli, SoakPrintsTheLibrarysExtremesForBothStarts) {
+    struct Case {
+        const char* verb;
+        ParticleField start;
+    };
+    ParticleField scattered;
+    scattered.scatterParticles();
+    for (Case c : {Case{"soak", scattered}, Case{"soak-crowded", tools::crowdedField()}}) {
+        SCOPED_TRACE(c.verb);
+        const tools::SoakReport report = tools::soak(c.start, 30);
+        char expected[256];
+        std::snprintf(expected, sizeof expected,
+                      "steps 30\nlargest |x| %.9g\nlargest |y| %.9g\nlargest |vx| %.9g\n"
+                      "largest |vy| %.9g\nfinite yes\n",
+                      report.largestX, report.largestY, report.largestVx, report.largestVy);
+        const ProcessResult result = trace({c.verb, "30"});
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.out, expected);
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 TEST(StateDigest, IsFnv1aOverLittleEndianFloats) {

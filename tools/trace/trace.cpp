@@ -4,6 +4,8 @@
 //   tessarine-trace state N            the field after the scatter and N steps
 //   tessarine-trace points N           the 100 points handed out during step N (N >= 1)
 //   tessarine-trace digest N [N...]    one FNV-1a digest of the field per N, in one run
+//   tessarine-trace soak N             N steps from the start layout, every value watched
+//   tessarine-trace soak-crowded N     the same from a start full of coincident particles
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "arguments.h"
 #include "particle_field.h"
 #include "progress.h"
+#include "soak.h"
 #include "state_digest.h"
 
 namespace {
@@ -25,7 +28,8 @@ using tessarine::tools::parseCount;
 using tessarine::tools::Progress;
 
 constexpr const char* usage =
-    "usage: tessarine-trace state N | points N | digest N [N...]   (N: 0 to 4294967295; points: N >= 1)\n";
+    "usage: tessarine-trace state N | points N | digest N [N...] | soak N | soak-crowded N"
+    "   (N: 0 to 4294967295; points: N >= 1)\n";
 
 unsigned hexBits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
@@ -106,6 +110,34 @@ int runDigest(const std::vector<std::uint32_t>& counts) {
     return 0;
 }
 
+// The largest magnitudes as round-trip decimals, then whether every value stayed finite.
+int runSoak(ParticleField field, std::uint32_t steps) {
+    tessarine::tools::SoakReport report;
+    {
+        Progress progress(steps);
+        report = tessarine::tools::soak(field, steps, &progress);
+    }
+    std::printf("steps %llu\n", static_cast<unsigned long long>(report.steps));
+    std::printf("largest |x| %.9g\nlargest |y| %.9g\n", report.largestX, report.largestY);
+    std::printf("largest |vx| %.9g\nlargest |vy| %.9g\n", report.largestVx, report.largestVy);
+    if (!report.nonFinite) {
+        std::printf("finite yes\n");
+        return 0;
+    }
+    const auto& where = *report.nonFinite;
+    std::printf("finite no: particle %zu %s after step %llu\n", where.particle, where.field,
+                static_cast<unsigned long long>(where.step));
+    std::fprintf(stderr, "tessarine-trace: particle %zu %s is not finite after step %llu\n",
+                 where.particle, where.field, static_cast<unsigned long long>(where.step));
+    return 1;
+}
+
+ParticleField scatteredField() {
+    ParticleField field;
+    field.scatterParticles();
+    return field;
+}
+
 int badArguments() {
     std::fputs(usage, stderr);
     return 2;
@@ -135,6 +167,12 @@ int main(int argc, char** argv) {
     }
     if (verb == "digest") {
         return runDigest(counts);
+    }
+    if (verb == "soak" && counts.size() == 1) {
+        return runSoak(scatteredField(), counts[0]);
+    }
+    if (verb == "soak-crowded" && counts.size() == 1) {
+        return runSoak(tessarine::tools::crowdedField(), counts[0]);
     }
     return badArguments();
 }
