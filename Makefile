@@ -5,6 +5,7 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTING := build/test
 SANITIZE := build/sanitize
+WINDOWS := build/windows
 
 CMAKE_RELEASE := -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF
 # Optimised like the program, but with assertions kept.
@@ -23,7 +24,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:stri
 # Tests that start an X server carry one of these ctest labels; see the README's Testing section.
 WINDOW_LABELS := x11|e2e
 
-.PHONY: all deps release run test test-sanitize soak bench clean
+.PHONY: all deps release run test test-sanitize soak bench clean windows-deps windows test-windows
 
 all: test
 
@@ -59,6 +60,24 @@ soak: release
 bench: release
 	@$(RELEASE)/bench/tessarine_bench
 	@$(RELEASE)/bench/tessarine_frame_bench
+
+# The 32-bit Windows program and tracer, cross-compiled with MinGW-w64; the smoke test runs them
+# under Wine. Its toolchain and Wine are large, so they have an install script of their own.
+CMAKE_WINDOWS := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+                 -DTESSARINE_TESTS=OFF -DTESSARINE_BENCH=OFF
+
+windows-deps:
+	@scripts/install-windows-deps
+
+$(WINDOWS)/CMakeCache.txt: | windows-deps
+	cmake -S . -B $(WINDOWS) $(CMAKE_WINDOWS)
+
+windows: windows-deps $(WINDOWS)/CMakeCache.txt
+	@cmake --build $(WINDOWS) -j $(JOBS)
+
+test-windows: deps windows $(RELEASE)/CMakeCache.txt
+	@cmake --build $(RELEASE) -j $(JOBS) --target tessarine-trace
+	@tests/windows/run-smoke $(WINDOWS) $(RELEASE)
 
 clean:
 	rm -rf build
