@@ -75,9 +75,11 @@ $(WINDOWS)/CMakeCache.txt: | windows-deps
 windows: windows-deps $(WINDOWS)/CMakeCache.txt
 	@cmake --build $(WINDOWS) -j $(JOBS)
 
-test-windows: deps windows $(RELEASE)/CMakeCache.txt
-	@cmake --build $(RELEASE) -j $(JOBS) --target tessarine-trace
-	@tests/windows/run-smoke $(WINDOWS) $(RELEASE)
+# The Wine tests live in the normal test build, told where the Windows build is.
+test-windows: deps windows
+	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD=$(abspath $(WINDOWS)) >/dev/null
+	@cmake --build $(TESTING) -j $(JOBS)
+	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS) -L windows
 
 clean:
 	rm -rf build

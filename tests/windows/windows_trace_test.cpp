@@ -1,0 +1,68 @@
+// The Windows tracer under Wine against this build's: the same model, compiled by MinGW-w64 with
+// SSE2 doubles and run on another C library's mathematics, has to give the same bits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+#include "wine_environment.h"
+
+namespace tessarine {
+namespace {
+
+using testing::ProcessResult;
+using testing::runProcess;
+
+// The Windows C library writes text with CR LF; the content is what must agree.
+std::string withoutCarriageReturns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+ProcessResult traceUnderWine(const std::vector<std::string>& arguments) {
+    windows::useTestWine();
+    std::vector<std::string> command{WINDOWS_TRACE_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ProcessResult result = runProcess(WINE, command);
+    result.out = withoutCarriageReturns(result.out);
+    result.err = withoutCarriageReturns(result.err);
+    return result;
+}
+
+std::vector<std::string> counts(int first, int last) {
+    std::vector<std::string> list{"digest"};
+    for (int n = first; n <= last; ++n) {
+        list.push_back(std::to_string(n));
+    }
+    return list;
+}
+
+TEST(WindowsTrace, GivesTheSameBitsAsThisBuild) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"state", "0"},  {"state", "1"},  {"state", "2"}, {"state", "50"},
+        {"points", "1"}, {"points", "2"}, counts(1, 2000),
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1] + (arguments.size() > 2 ? " ..." : ""));
+        const ProcessResult native = runProcess(TRACE_BINARY, arguments);
+        const ProcessResult windows = traceUnderWine(arguments);
+        ASSERT_EQ(native.exitStatus, 0);
+        ASSERT_FALSE(native.out.empty());
+        EXPECT_EQ(windows.exitStatus, 0) << windows.err;
+        EXPECT_EQ(windows.out, native.out);
+    }
+}
+
+TEST(WindowsTrace, RefusesBadArgumentsWithStatus2) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"state"}, {"points", "0"}, {"state", "-1"}}) {
+        const ProcessResult windows = traceUnderWine(arguments);
+        EXPECT_EQ(windows.exitStatus, 2);
+        EXPECT_EQ(windows.out, "");
+        EXPECT_EQ(windows.err.rfind("usage: tessarine-trace", 0), 0u) << windows.err;
+    }
+}
+
+} // namespace
+} // namespace tessarine

@@ -1,0 +1,15 @@
+#include "wine_environment.h"
+
+#include <cstdlib>
+
+namespace tessarine::windows {
+
+void useTestWine() {
+    setenv("WINEPREFIX", WINE_PREFIX, 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEARCH", "win32", 1);
+    // No .NET or HTML engine: a prefix would otherwise ask to download them.
+    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+}
+
+} // namespace tessarine::windows
