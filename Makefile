@@ -69,10 +69,8 @@ CMAKE_WINDOWS := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYP
 windows-deps:
 	@scripts/install-windows-deps
 
-$(WINDOWS)/CMakeCache.txt: | windows-deps
-	cmake -S . -B $(WINDOWS) $(CMAKE_WINDOWS)
-
-windows: windows-deps $(WINDOWS)/CMakeCache.txt
+windows: windows-deps
+	@cmake -S . -B $(WINDOWS) $(CMAKE_WINDOWS) >/dev/null
 	@cmake --build $(WINDOWS) -j $(JOBS)
 
 # The Wine tests live in the normal test build, told where the Windows build is.
