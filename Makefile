@@ -41,7 +41,7 @@ run: release
 	@scripts/run-tessarine $(RELEASE)
 
 test: deps
-	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) >/dev/null
+	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD= >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
 
@@ -73,7 +73,8 @@ windows: windows-deps
 	@cmake -S . -B $(WINDOWS) $(CMAKE_WINDOWS) >/dev/null
 	@cmake --build $(WINDOWS) -j $(JOBS)
 
-# The Wine tests live in the normal test build, told where the Windows build is.
+# The Wine tests live in the normal test build, told where the Windows build is (make test tells
+# it nothing, so it leaves them out).
 test-windows: deps windows
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD=$(abspath $(WINDOWS)) >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
