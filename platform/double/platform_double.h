@@ -10,7 +10,8 @@
 //   on a hidden window sends WM_SHOWWINDOW, WM_ACTIVATE (WA_ACTIVE) and WM_SETFOCUS. DestroyWindow
 //   sends WM_DESTROY and WM_NCDESTROY. DefWindowProcA turns WM_SYSCOMMAND SC_CLOSE into a sent
 //   WM_CLOSE and WM_CLOSE into DestroyWindow; everything else gets the scripted result (0).
-//   Each delivery to a window procedure is logged as a "windowProcedure" entry.
+//   Each delivery to a window procedure is logged as a "windowProcedure" entry: a message, not a
+//   call of the program's, so failing it changes nothing (hooks on it do run).
 // - The windowed client area is the outer size less a 16 by 39 frame; a WS_POPUP window's client
 //   area is its outer size.
 // - An unscripted message box answers with its first button (IDOK, IDYES).
