@@ -30,31 +30,22 @@ struct StartCase {
     std::vector<std::string> calls;
 };
 
+// A full-screen run that is closed at once: the question, the open, the loop, the close.
+const std::vector<std::string> fullScreenRun = concat({{question},
+                                                       registration,
+                                                       {fullScreenRequest},
+                                                       windowCalls(true),
+                                                       closeAtOnce,
+                                                       releaseCalls,
+                                                       restoreCalls});
+
 const StartCase startCases[] = {
     {"windowed from the start",
      {IDNO},
      nullptr,
      concat({{question}, registration, windowCalls(false), closeAtOnce, releaseCalls})},
-    {"full screen accepted",
-     {IDYES},
-     nullptr,
-     concat({{question},
-             registration,
-             {fullScreenRequest},
-             windowCalls(true),
-             closeAtOnce,
-             releaseCalls,
-             restoreCalls})},
-    {"question cannot be shown",
-     {},
-     "MessageBoxA",
-     concat({{question},
-             registration,
-             {fullScreenRequest},
-             windowCalls(true),
-             closeAtOnce,
-             releaseCalls,
-             restoreCalls})},
+    {"full screen accepted", {IDYES}, nullptr, fullScreenRun},
+    {"question cannot be shown", {}, "MessageBoxA", fullScreenRun},
     {"full screen refused, window accepted",
      {IDYES, IDYES},
      "ChangeDisplaySettingsA",
