@@ -120,8 +120,11 @@ std::string nameOf(const void* handle) {
 std::string quoted(const char* text) {
     if (text == nullptr)
         return "null";
-    if (reinterpret_cast<std::uintptr_t>(text) <= 0xFFFF)
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(text)); // integer resource
+    if (reinterpret_cast<std::uintptr_t>(text) <= 0xFFFF) { // an integer resource
+        std::string number = "#";
+        number += std::to_string(reinterpret_cast<std::uintptr_t>(text));
+        return number;
+    }
     std::string out = "\"";
     for (const char* c = text; *c != '\0'; ++c)
         out += *c == '\n' ? std::string("\\n") : std::string(1, *c);
