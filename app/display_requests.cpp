@@ -26,7 +26,9 @@ WNDCLASSA windowClassRequest(HINSTANCE instance, HICON icon, HCURSOR cursor) {
 DEVMODEA displayModeRequest() {
     DEVMODEA mode;
     std::memset(&mode, 0, sizeof mode); // every byte, padding included: only three fields are asked
-    mode.dmSize = sizeof mode;
+    // The record's 148-byte form, without the panning fields that newer headers append; every
+    // Windows accepts it, and it is the same whichever headers build the program.
+    mode.dmSize = 148;
     mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
     mode.dmPelsWidth = displayWidth;
     mode.dmPelsHeight = displayHeight;
