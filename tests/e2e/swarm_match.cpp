@@ -149,12 +149,4 @@ std::vector<FrameMatch> matchFrames(const std::vector<Image>& pictures,
     return best;
 }
 
-int countLit(const Image& picture) {
-    int count = 0;
-    for (const Rgb& pixel : picture.pixels) {
-        count += isLit(pixel);
-    }
-    return count;
-}
-
 } // namespace tessarine::e2e

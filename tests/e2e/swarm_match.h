@@ -37,7 +37,4 @@ std::vector<FrameMatch> matchFrames(const std::vector<Image>& pictures,
                                     const std::vector<Viewport>& viewports,
                                     std::chrono::milliseconds budget);
 
-// Lit pixels: the swarm on its black background.
-int countLit(const Image& picture);
-
 } // namespace tessarine::e2e

@@ -1,0 +1,94 @@
+// "Yes" to the full-screen question, on Xorg screens that can switch modes: one that offers
+// 800x600 and one that does not, where the program offers windowed mode instead.
+#include "program_case.h"
+#include "screen_modes.h"
+#include "swarm_look.h"
+
+#include <thread>
+
+namespace tessarine::e2e {
+namespace {
+
+using FullScreenRun = ProgramCase;
+
+const std::vector<ScreenMode> with800x600{{1024, 768}, {800, 600}, {640, 480}};
+const std::vector<ScreenMode> without800x600{{1024, 768}, {640, 480}};
+
+// The mode changes a moment after the window appears, and changes back a moment after the run.
+std::optional<ScreenMode> waitForMode(const std::string& display, ScreenMode wanted) {
+    std::optional<ScreenMode> current;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        current = queryModes(display).current;
+        if (current == wanted) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return current;
+}
+
+std::optional<bool> waitForCursorHidden(XClient& client) {
+    std::optional<bool> hidden;
+    for (int attempt = 0; attempt < 100 && hidden != true; ++attempt) {
+        hidden = client.cursorHidden();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return hidden;
+}
+
+TEST_F(FullScreenRun, CoversTheScreenAt800x600AndGivesTheModeBack) {
+    START_OR_SKIP(startDummyScreen(with800x600));
+    ASSERT_EQ(queryModes(server_->display()).current, (ScreenMode{1024, 768}));
+    launch();
+    ASSERT_TRUE(answer(startQuestion, "Return")); // Yes: the first button
+    const WindowId window = waitForProgramWindow();
+    ASSERT_NE(window, 0u);
+
+    EXPECT_EQ(waitForMode(server_->display(), {800, 600}), (ScreenMode{800, 600}));
+    EXPECT_EQ(client_->geometry(window), (Rectangle{0, 0, 800, 600}));
+    EXPECT_EQ(client_->outerGeometry(window), (Rectangle{0, 0, 800, 600})) << "a border";
+    EXPECT_EQ(waitForCursorHidden(*client_), true);
+
+    const std::optional<Image> picture = pictureOfSwarm(window, "fullscreen");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(surveyColours(*picture).offColour, 0);
+    const std::vector<FrameMatch> frames = framesOf({*picture}, window);
+    EXPECT_GE(frames[0].score, confidentScore);
+
+    EXPECT_EQ(endWithEscape(window), escapeKeyCode);
+    EXPECT_EQ(waitForMode(server_->display(), {1024, 768}), (ScreenMode{1024, 768}));
+}
+
+TEST_F(FullScreenRun, RefusedModeAndYesToWindowedGoesOnInAWindow) {
+    START_OR_SKIP(startDummyScreen(without800x600));
+    launch();
+    ASSERT_TRUE(answer(startQuestion, "Return"));
+    ASSERT_TRUE(answer(fallbackQuestion, "Return")); // Yes: use windowed mode
+    const WindowId window = waitForProgramWindow();
+    ASSERT_NE(window, 0u);
+
+    EXPECT_EQ(client_->outerGeometry(window), (Rectangle{0, 0, 800, 600}));
+    EXPECT_EQ(queryModes(server_->display()).current, (ScreenMode{1024, 768}));
+    EXPECT_EQ(client_->cursorHidden(), false);
+    const std::optional<Image> picture = pictureOfSwarm(window, "windowed-instead");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(surveyColours(*picture).offColour, 0);
+    EXPECT_EQ(endWithEscape(window), escapeKeyCode);
+}
+
+TEST_F(FullScreenRun, RefusedModeAndNoToWindowedClosesTheProgram) {
+    START_OR_SKIP(startDummyScreen(without800x600));
+    launch();
+    ASSERT_TRUE(answer(startQuestion, "Return"));
+    ASSERT_TRUE(answer(fallbackQuestion, "Escape")); // No
+    // "Program Will Now Close." under the caption "ERROR", with OK alone.
+    ASSERT_NE(client_->waitForWindow(errorCaption, Milliseconds(15000)), 0u);
+    EXPECT_EQ(client_->findWindow(programTitle), 0u);
+    ASSERT_TRUE(answer(errorCaption, "Return"));
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_EQ(client_->findWindow(programTitle), 0u);
+    EXPECT_EQ(queryModes(server_->display()).current, (ScreenMode{1024, 768}));
+}
+
+} // namespace
+} // namespace tessarine::e2e

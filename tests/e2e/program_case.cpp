@@ -1,0 +1,190 @@
+#include "program_case.h"
+
+#include "swarm_look.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+
+namespace tessarine::e2e {
+namespace {
+
+constexpr Milliseconds windowTimeout(15000);
+constexpr Milliseconds pictureTimeout(10000);
+constexpr Milliseconds exitTimeout(15000);
+constexpr Milliseconds pollInterval(20);
+// Ten points' worth of lit pixels: the swarm is there, not a stray first frame.
+constexpr int swarmPixels = 10 * 25;
+
+const std::string pictureFolder = "e2e-pictures";
+
+std::string currentTestName() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+} // namespace
+
+void ProgramCase::TearDown() {
+    if (HasFailure()) {
+        folder_.keep();
+        std::cerr << diagnostics();
+    }
+    program_.reset(); // SIGKILL if it is still running, before its server goes
+    input_.reset();
+    client_.reset();
+    manager_.reset();
+    server_.reset();
+}
+
+void ProgramCase::connect() {
+    client_ = std::make_unique<XClient>(server_->display());
+    input_ = std::make_unique<UserInput>(server_->display());
+    ASSERT_TRUE(client_->connected()) << "cannot connect to " << server_->display();
+}
+
+bool ProgramCase::startDesktop(bool withWindowManager) {
+    server_ = XServer::startVirtual(folder_.path(), {1024, 768}, 24, whyNot_);
+    if (!server_) {
+        whyNot_ = "Xvfb cannot start here: " + whyNot_;
+        return false;
+    }
+    connect();
+    if (withWindowManager) {
+        manager_ = WindowManager::start(folder_.path(), server_->display(), whyNot_);
+        EXPECT_TRUE(manager_) << whyNot_;
+    }
+    return true;
+}
+
+bool ProgramCase::startDummyScreen(const std::vector<ScreenMode>& modes) {
+    server_ = XServer::startDummy(folder_.path(), modes, 16, whyNot_);
+    if (!server_) {
+        whyNot_ = "Xorg with the dummy driver cannot start here: " + whyNot_;
+        return false;
+    }
+    connect();
+    return true;
+}
+
+// A private runtime folder: no Wayland compositor of the machine's, nor any other state of it,
+// can reach the program.
+void ProgramCase::start(const testing::ChildOptions& options) {
+    testing::ChildOptions withFiles = options;
+    const std::filesystem::path runtime = folder_.path() / "runtime";
+    std::filesystem::create_directories(runtime);
+    chmod(runtime.c_str(), 0700);
+    withFiles.setEnvironment.push_back({"XDG_RUNTIME_DIR", runtime.string()});
+    withFiles.unsetEnvironment = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    withFiles.outputPath = folder_.file("program.out");
+    withFiles.errorPath = folder_.file("program.err");
+    launchedAt_ = std::chrono::steady_clock::now();
+    program_ = std::make_unique<testing::ChildProcess>(TESSARINE_BINARY,
+                                                       std::vector<std::string>{}, withFiles);
+    ASSERT_TRUE(program_->started());
+}
+
+void ProgramCase::launch() {
+    testing::ChildOptions options;
+    options.setEnvironment = {{"DISPLAY", server_->display()}};
+    start(options);
+}
+
+void ProgramCase::launchWithoutDisplay() {
+    testing::ChildOptions options;
+    options.unsetEnvironment = {"DISPLAY"};
+    start(options);
+}
+
+bool ProgramCase::answer(const std::string& caption, const std::string& key) {
+    std::string why;
+    const bool answered = answerBox(*client_, *input_, caption, key, why);
+    EXPECT_TRUE(answered) << why;
+    return answered;
+}
+
+WindowId ProgramCase::waitForProgramWindow() {
+    const WindowId window = client_->waitForWindow(programTitle, windowTimeout);
+    EXPECT_NE(window, 0u) << "no window \"" << programTitle << "\" appeared";
+    return window;
+}
+
+std::string ProgramCase::picturePath(const std::string& name) const {
+    std::filesystem::create_directories(pictureFolder);
+    return pictureFolder + "/" + currentTestName() + "-" + name + ".png";
+}
+
+std::optional<Image> ProgramCase::pictureOfSwarm(WindowId window, const std::string& name) {
+    const auto deadline = std::chrono::steady_clock::now() + pictureTimeout;
+    std::optional<Image> picture;
+    while (std::chrono::steady_clock::now() < deadline) {
+        picture = client_->capture(window);
+        if (picture && surveyColours(*picture).lit >= swarmPixels) {
+            writePng(*picture, picturePath(name));
+            return picture;
+        }
+        std::this_thread::sleep_for(pollInterval);
+    }
+    if (picture) {
+        writePng(*picture, picturePath(name + "-unlit"));
+    }
+    ADD_FAILURE() << "the window never showed the swarm (" << name << ")";
+    return std::nullopt;
+}
+
+std::optional<Image> ProgramCase::laterPicture(WindowId window, const Image& earlier,
+                                               const std::string& name) {
+    const auto deadline = std::chrono::steady_clock::now() + pictureTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(pollInterval);
+        std::optional<Image> picture = pictureOfSwarm(window, name);
+        if (!picture || countDifferences(*picture, earlier) > 0) {
+            return picture;
+        }
+    }
+    ADD_FAILURE() << "the picture stayed the same (" << name << ")";
+    return std::nullopt;
+}
+
+// The replay costs about what the run cost the program, so the budget follows the run's length.
+std::vector<FrameMatch> ProgramCase::framesOf(const std::vector<Image>& pictures,
+                                             WindowId window) {
+    const std::optional<Rectangle> inside = client_->geometry(window);
+    std::vector<Viewport> viewports{{800, 600}};
+    if (inside && !(inside->width == 800 && inside->height == 600)) {
+        viewports.push_back({inside->width, inside->height});
+    }
+    const auto budget = Milliseconds(static_cast<long>(3000 * secondsSinceLaunch()) + 10000);
+    return matchFrames(pictures, viewports, budget);
+}
+
+std::optional<int> ProgramCase::endWithEscape(WindowId window) {
+    EXPECT_TRUE(input_->holdKey(window, "Escape")) << input_->lastError();
+    const std::optional<int> status = waitForExit();
+    input_->releaseKey("Escape");
+    return status;
+}
+
+std::optional<int> ProgramCase::waitForExit() {
+    const std::optional<int> status = program_->waitFor(exitTimeout);
+    EXPECT_TRUE(status) << "the program did not end within " << exitTimeout.count() << " ms";
+    return status;
+}
+
+std::string ProgramCase::programErrors() const { return testing::readFile(folder_.file("program.err")); }
+
+double ProgramCase::secondsSinceLaunch() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - launchedAt_).count();
+}
+
+std::string ProgramCase::diagnostics() {
+    std::string text = "--- " + currentTestName() + ", files kept in " + folder_.path().string() +
+                       ", pictures in " + std::filesystem::absolute(pictureFolder).string() + "\n";
+    if (client_ && client_->connected()) {
+        text += "windows on " + server_->display() + ":\n" + client_->describeWindows();
+    }
+    text += "program stderr:\n" + programErrors();
+    return text;
+}
+
+} // namespace tessarine::e2e

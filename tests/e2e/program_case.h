@@ -1,0 +1,77 @@
+// One end-to-end case: its own X server (and window manager where the case needs one), the real
+// program started on it, and the user's side of the conversation. Everything is stopped when the
+// case ends, the program first; on a failure the case says what was on the screen, what the
+// program printed and where its pictures are.
+#pragma once
+
+#include "child_process.h"
+#include "swarm_match.h"
+#include "temporary_directory.h"
+#include "user_input.h"
+#include "x_client.h"
+#include "x_server.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessarine::e2e {
+
+inline const std::string programTitle = "Tessarine";
+inline const std::string startQuestion = "Start FullScreen?";
+inline const std::string fallbackQuestion = "Korro GL";
+inline const std::string errorCaption = "ERROR";
+inline constexpr int escapeKeyCode = 27; // VK_ESCAPE
+
+class ProgramCase : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // False, with whyNot_ saying why, only when the server itself cannot start.
+    bool startDesktop(bool withWindowManager); // Xvfb, 1024x768 at 24 bits
+    bool startDummyScreen(const std::vector<ScreenMode>& modes); // Xorg, 16 bits
+
+    void launch();               // the program on this case's display
+    void launchWithoutDisplay(); // no X, no Wayland: nowhere to show anything
+
+    // Waits for the box and answers it; a failure is recorded and false returned.
+    bool answer(const std::string& caption, const std::string& key);
+    WindowId waitForProgramWindow();
+    // Waits until the window shows the swarm (enough lit pixels) and saves it as `name`.png.
+    std::optional<Image> pictureOfSwarm(WindowId window, const std::string& name);
+    // Waits for a picture that differs from `earlier`.
+    std::optional<Image> laterPicture(WindowId window, const Image& earlier,
+                                      const std::string& name);
+    std::vector<FrameMatch> framesOf(const std::vector<Image>& pictures, WindowId window);
+
+    // Holds Escape down until the program has ended, as a user would; its exit status.
+    std::optional<int> endWithEscape(WindowId window);
+    std::optional<int> waitForExit();
+    std::string programErrors() const;
+    std::string diagnostics();
+    double secondsSinceLaunch() const;
+
+    testing::TemporaryDirectory folder_{"tessarine-e2e"};
+    std::string whyNot_;
+    std::unique_ptr<XServer> server_;
+    std::unique_ptr<WindowManager> manager_;
+    std::unique_ptr<XClient> client_;
+    std::unique_ptr<UserInput> input_;
+    std::unique_ptr<testing::ChildProcess> program_;
+
+private:
+    void connect();
+    void start(const testing::ChildOptions& options);
+    std::string picturePath(const std::string& name) const;
+
+    std::chrono::steady_clock::time_point launchedAt_;
+};
+
+// A case may skip only when its X server cannot start at all.
+#define START_OR_SKIP(start)                                                                       \
+    if (!(start))                                                                                  \
+    GTEST_SKIP() << whyNot_
+
+} // namespace tessarine::e2e

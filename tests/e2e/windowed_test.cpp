@@ -1,0 +1,114 @@
+// The program on a desktop with a window manager, after "No" to the full-screen question: the
+// window, the swarm it shows, and each way a user ends the run or sets the window aside.
+#include "program_case.h"
+#include "screen_modes.h"
+#include "swarm_look.h"
+
+#include <thread>
+
+namespace tessarine::e2e {
+namespace {
+
+using WindowedRun = ProgramCase;
+
+TEST_F(WindowedRun, ShowsTheMovingSwarmAndEndsOnEscape) {
+    START_OR_SKIP(startDesktop(true));
+    launch();
+    // The question's last button is No, and Escape answers with the last button.
+    ASSERT_TRUE(answer(startQuestion, "Escape"));
+    const WindowId window = waitForProgramWindow();
+    ASSERT_NE(window, 0u);
+
+    // The outer size is the window's, frame and caption included, so the client area is smaller.
+    EXPECT_EQ(client_->outerGeometry(window), (Rectangle{0, 0, 800, 600}));
+    const std::optional<Rectangle> inside = client_->geometry(window);
+    ASSERT_TRUE(inside);
+    EXPECT_LT(inside->width * inside->height, 800 * 600);
+
+    const std::optional<Image> first = pictureOfSwarm(window, "first");
+    ASSERT_TRUE(first);
+    const std::optional<Image> second = laterPicture(window, *first, "second");
+    ASSERT_TRUE(second);
+    for (const Image* picture : {&*first, &*second}) {
+        const ColourSurvey survey = surveyColours(*picture);
+        EXPECT_GE(survey.lit, 25 * 10);
+        EXPECT_EQ(survey.offColour, 0) << "of " << survey.lit << " lit pixels";
+    }
+    // Both pictures are frames of the one deterministic run, the second a later one.
+    const std::vector<FrameMatch> frames = framesOf({*first, *second}, window);
+    EXPECT_GE(frames[0].score, confidentScore);
+    EXPECT_GE(frames[1].score, confidentScore);
+    EXPECT_GT(frames[1].frame, frames[0].frame);
+
+    // The last message before the idle pass that sees Escape is its WM_KEYDOWN (or the WM_CHAR
+    // it is translated into, or an auto-repeat of it): all carry 27. No other input is in flight.
+    EXPECT_EQ(endWithEscape(window), escapeKeyCode);
+    EXPECT_EQ(client_->findWindow(programTitle), 0u);
+}
+
+TEST_F(WindowedRun, CloseButtonEndsWithStatusZero) {
+    START_OR_SKIP(startDesktop(true));
+    launch();
+    ASSERT_TRUE(answer(startQuestion, "Escape"));
+    const WindowId window = waitForProgramWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(pictureOfSwarm(window, "running"));
+    ASSERT_TRUE(client_->requestClose(window));
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_EQ(client_->findWindow(programTitle), 0u);
+}
+
+// Frames are counted by the pictures themselves: while minimised no frame is drawn, so across a
+// long minimised spell the run advances by only the frames drawn either side of it.
+TEST_F(WindowedRun, MinimisedSwarmStandsStillAndGoesOnWhenRestored) {
+    constexpr auto minimisedFor = std::chrono::milliseconds(2000);
+    START_OR_SKIP(startDesktop(true));
+    launch();
+    ASSERT_TRUE(answer(startQuestion, "Escape"));
+    const WindowId window = waitForProgramWindow();
+    ASSERT_NE(window, 0u);
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<Image> pictures;
+    std::vector<Clock::time_point> taken;
+    const auto take = [&](const std::string& name) {
+        const std::optional<Image> picture =
+            pictures.empty() ? pictureOfSwarm(window, name)
+                             : laterPicture(window, pictures.back(), name);
+        if (picture) {
+            pictures.push_back(*picture);
+            taken.push_back(Clock::now());
+        }
+        return picture.has_value();
+    };
+    ASSERT_TRUE(take("before"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(take("just-before-minimise"));
+    ASSERT_TRUE(input_->minimise(window)) << input_->lastError();
+    ASSERT_TRUE(client_->waitUntilViewable(window, false, Milliseconds(5000)));
+    std::this_thread::sleep_for(minimisedFor);
+    ASSERT_TRUE(input_->restore(window)) << input_->lastError();
+    ASSERT_TRUE(client_->waitUntilViewable(window, true, Milliseconds(5000)));
+    ASSERT_TRUE(take("restored"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(take("later"));
+
+    const std::vector<FrameMatch> frames = framesOf(pictures, window);
+    for (const FrameMatch& match : frames) {
+        ASSERT_GE(match.score, confidentScore) << "frame " << match.frame;
+    }
+    const auto seconds = [&](int from, int to) {
+        return std::chrono::duration<double>(taken[to] - taken[from]).count();
+    };
+    const double framesPerSecond = (frames[1].frame - frames[0].frame) / seconds(0, 1);
+    const double framesAcross = frames[2].frame - frames[1].frame;
+    // Had the swarm moved on while minimised, about framesPerSecond * seconds(1, 2) frames.
+    EXPECT_LT(framesAcross, 0.5 * framesPerSecond * seconds(1, 2))
+        << "frames " << frames[1].frame << " -> " << frames[2].frame << " in " << seconds(1, 2)
+        << " s at " << framesPerSecond << " frames/s";
+    EXPECT_GT(frames[3].frame, frames[2].frame) << "the swarm did not go on after the restore";
+    EXPECT_EQ(endWithEscape(window), escapeKeyCode);
+}
+
+} // namespace
+} // namespace tessarine::e2e
