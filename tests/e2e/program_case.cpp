@@ -13,8 +13,15 @@ constexpr Milliseconds windowTimeout(15000);
 constexpr Milliseconds pictureTimeout(10000);
 constexpr Milliseconds exitTimeout(15000);
 constexpr Milliseconds pollInterval(20);
-// Ten points' worth of lit pixels: the swarm is there, not a stray first frame.
-constexpr int swarmPixels = 10 * 25;
+// A frame of the swarm lights from ten points' worth of pixels (it is there) up to a hundred
+// points' worth (nothing else is: not the window's background before the first frame).
+constexpr int fewestSwarmPixels = 10 * 25;
+constexpr int mostSwarmPixels = 100 * 25;
+
+bool showsSwarm(const Image& picture) {
+    const int lit = surveyColours(picture).lit;
+    return lit >= fewestSwarmPixels && lit <= mostSwarmPixels;
+}
 
 const std::string pictureFolder = "e2e-pictures";
 
@@ -119,7 +126,7 @@ std::optional<Image> ProgramCase::pictureOfSwarm(WindowId window, const std::str
     std::optional<Image> picture;
     while (std::chrono::steady_clock::now() < deadline) {
         picture = client_->capture(window);
-        if (picture && surveyColours(*picture).lit >= swarmPixels) {
+        if (picture && showsSwarm(*picture)) {
             writePng(*picture, picturePath(name));
             return picture;
         }
