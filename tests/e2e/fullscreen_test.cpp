@@ -67,7 +67,9 @@ TEST_F(FullScreenRun, RefusedModeAndYesToWindowedGoesOnInAWindow) {
     const WindowId window = waitForProgramWindow();
     ASSERT_NE(window, 0u);
 
-    EXPECT_EQ(client_->outerGeometry(window), (Rectangle{0, 0, 800, 600}));
+    const Rectangle topLeft800x600{0, 0, 800, 600};
+    EXPECT_EQ(client_->waitForOuterGeometry(window, topLeft800x600, Milliseconds(5000)),
+              topLeft800x600);
     EXPECT_EQ(queryModes(server_->display()).current, (ScreenMode{1024, 768}));
     EXPECT_EQ(client_->cursorHidden(), false);
     const std::optional<Image> picture = pictureOfSwarm(window, "windowed-instead");

@@ -156,10 +156,14 @@ std::optional<Image> ProgramCase::laterPicture(WindowId window, const Image& ear
 // The replay costs about what the run cost the program, so the budget follows the run's length.
 std::vector<FrameMatch> ProgramCase::framesOf(const std::vector<Image>& pictures,
                                              WindowId window) {
+    // The program sets the viewport for 800x600 when it opens and for the client area on each
+    // size change; a first frame may also have been drawn before the window was fitted to its
+    // frame, when it was 800x600 itself.
     const std::optional<Rectangle> inside = client_->geometry(window);
     std::vector<Viewport> viewports{{800, 600}};
     if (inside && !(inside->width == 800 && inside->height == 600)) {
         viewports.push_back({inside->width, inside->height});
+        viewports.push_back({800, 600, 600});
     }
     const auto budget = Milliseconds(static_cast<long>(3000 * secondsSinceLaunch()) + 10000);
     return matchFrames(pictures, viewports, budget);

@@ -101,7 +101,8 @@ double Target::score(const std::array<Point, particleCount>& points, Viewport vi
         const double windowX = viewport.width / 2.0 + point.x * pixelsPerUnit;
         const double windowY = viewport.height / 2.0 + point.y * pixelsPerUnit;
         const int column = static_cast<int>(std::floor(windowX));
-        const int row = height_ - 1 - static_cast<int>(std::floor(windowY));
+        const int drawnHeight = viewport.drawnHeight > 0 ? viewport.drawnHeight : height_;
+        const int row = drawnHeight - 1 - static_cast<int>(std::floor(windowY));
         if (column >= 3 && row >= 3 && column < width_ - 3 && row < height_ - 3) {
             ++inView;
             hits += litNear(column, row);

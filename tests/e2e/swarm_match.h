@@ -13,11 +13,14 @@
 
 namespace tessarine::e2e {
 
-// The size given to the renderer's resizeScene; the viewport sits at the bottom left of the
-// picture, so when it is taller than the window its top rows are cut off.
+// The size given to the renderer's resizeScene. The viewport sits at the bottom left of the
+// window it was drawn in, so when it is taller than the window its top rows are cut off.
 struct Viewport {
     int width = 0;
     int height = 0;
+    // The window's height when the frame was drawn, if not the picture's: a window that shrinks
+    // keeps the top left of what it showed until the next frame comes.
+    int drawnHeight = 0;
     bool operator==(const Viewport&) const = default;
 };
 

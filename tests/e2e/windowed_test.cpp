@@ -20,7 +20,9 @@ TEST_F(WindowedRun, ShowsTheMovingSwarmAndEndsOnEscape) {
     ASSERT_NE(window, 0u);
 
     // The outer size is the window's, frame and caption included, so the client area is smaller.
-    EXPECT_EQ(client_->outerGeometry(window), (Rectangle{0, 0, 800, 600}));
+    const Rectangle topLeft800x600{0, 0, 800, 600};
+    EXPECT_EQ(client_->waitForOuterGeometry(window, topLeft800x600, Milliseconds(5000)),
+              topLeft800x600);
     const std::optional<Rectangle> inside = client_->geometry(window);
     ASSERT_TRUE(inside);
     EXPECT_LT(inside->width * inside->height, 800 * 600);

@@ -193,6 +193,13 @@ std::optional<Rectangle> XClient::outerGeometry(WindowId window) {
                      attributes.height + 2 * border};
 }
 
+std::optional<Rectangle> XClient::waitForOuterGeometry(WindowId window, Rectangle wanted,
+                                                       Milliseconds timeout) {
+    std::optional<Rectangle> outer;
+    pollUntil(timeout, [&] { return (outer = outerGeometry(window)) == wanted; });
+    return outer;
+}
+
 bool XClient::viewable(WindowId window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display_, window, &attributes) &&
