@@ -104,6 +104,8 @@ TEST_F(WindowedRun, MinimisedSwarmStandsStillAndGoesOnWhenRestored) {
     };
     const double framesPerSecond = (frames[1].frame - frames[0].frame) / seconds(0, 1);
     const double framesAcross = frames[2].frame - frames[1].frame;
+    RecordProperty("frames_per_second", std::to_string(framesPerSecond));
+    RecordProperty("frames_across_minimised_spell", std::to_string(framesAcross));
     // Had the swarm moved on while minimised, about framesPerSecond * seconds(1, 2) frames.
     EXPECT_LT(framesAcross, 0.5 * framesPerSecond * seconds(1, 2))
         << "frames " << frames[1].frame << " -> " << frames[2].frame << " in " << seconds(1, 2)
