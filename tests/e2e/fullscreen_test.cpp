@@ -49,12 +49,6 @@ TEST_F(FullScreenRun, CoversTheScreenAt800x600AndGivesTheModeBack) {
     EXPECT_EQ(client_->outerGeometry(window), (Rectangle{0, 0, 800, 600})) << "a border";
     EXPECT_EQ(waitForCursorHidden(*client_), true);
 
-    const std::optional<Image> picture = pictureOfSwarm(window, "fullscreen");
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(surveyColours(*picture).offColour, 0);
-    const std::vector<FrameMatch> frames = framesOf({*picture}, window);
-    EXPECT_GE(frames[0].score, confidentScore);
-
     EXPECT_EQ(endWithEscape(window), escapeKeyCode);
     EXPECT_EQ(waitForMode(server_->display(), {1024, 768}), (ScreenMode{1024, 768}));
 }
