@@ -197,6 +197,14 @@ TEST_F(MainLoopTest, EscapeDownEndsBeforeThatFrameIsPresented) {
     EXPECT_EQ(td::callCount("SwapBuffers"), 0) << "and not presented";
 }
 
+// Escape sent straight to the window before any message is taken: the record holds no message
+// yet, and the run ends with 0.
+TEST_F(MainLoopTest, EscapeBeforeAnyMessageEndsWithZero) {
+    td::sendMessage(WM_KEYDOWN, VK_ESCAPE, 0x10001);
+    EXPECT_EQ(runMainLoop(), 0);
+    EXPECT_EQ(stepsTaken(), 1);
+}
+
 TEST_F(MainLoopTest, EscapeIsSeenOnlyOnceTheQueueIsEmpty) {
     watchSteps();
     td::postMessage(WM_KEYDOWN, VK_ESCAPE, 0x10001);
