@@ -68,7 +68,7 @@ bool createWindow(HINSTANCE instance) {
     return displayWindow.windowHandle != nullptr;
 }
 
-// Steps 5 to 9 of the open: the device context, its pixel format and a current GL context.
+// The device context, its pixel format and a current GL context, each on the one before.
 // Returns the text of the failure, or null.
 LPCSTR createRenderingContext() {
     displayWindow.deviceContext = GetDC(displayWindow.windowHandle);
@@ -104,8 +104,8 @@ bool openDisplayWindow() {
     ShowWindow(displayWindow.windowHandle, SW_SHOW);
     SetForegroundWindow(displayWindow.windowHandle);
     SetFocus(displayWindow.windowHandle);
-    // The fixed size, not the client area's: a framed window is drawn slightly squeezed until
-    // its first resize.
+    // The fixed size, not the client area's: a framed window's picture is laid out for 800x600
+    // until the next size message.
     sceneRenderer.resizeScene(displayWidth, displayHeight);
     if (!sceneRenderer.setupScene())
         return abandonOpen("Initialization Failed.");
