@@ -6,6 +6,7 @@ RELEASE := build/release
 TESTING := build/test
 SANITIZE := build/sanitize
 WINDOWS := build/windows
+FUZZ     := build/fuzz
 
 CMAKE_RELEASE := -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF
 # Optimised like the program, but with assertions kept.
@@ -21,10 +22,19 @@ CMAKE_SANITIZE := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCM
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0
+# The message fuzzer needs clang's libFuzzer; everything it runs is instrumented for coverage and
+# checked by ASan and UBSan. FUZZ_SECONDS bounds the run.
+FUZZ_SECONDS ?= 300
+FUZZ_FLAGS   := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined \
+	-fno-omit-frame-pointer -O1 -g
+CMAKE_FUZZ := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
+	-DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" \
+	-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+	-DTESSARINE_BENCH=OFF -DTESSARINE_FUZZ=ON -DTESSARINE_FUZZ_SECONDS=$(FUZZ_SECONDS)
 # Tests that start an X server carry one of these ctest labels; see the README's Testing section.
 WINDOW_LABELS := x11|e2e
 
-.PHONY: all deps release run test test-sanitize soak bench clean windows-deps windows test-windows
+.PHONY: all deps release run test test-sanitize fuzz soak bench clean windows-deps windows test-windows
 
 all: test
 
@@ -49,6 +59,12 @@ test-sanitize: deps
 	@cmake -S . -B $(SANITIZE) $(CMAKE_SANITIZE) >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE) -j $(JOBS)
 	@cd $(SANITIZE) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE '$(WINDOW_LABELS)'
+
+# Only the fuzzer is built here, and only its test runs; it ends with CTest's summary line.
+fuzz: deps
+	@cmake -S . -B $(FUZZ) $(CMAKE_FUZZ) >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target message_fuzzer
+	@cd $(FUZZ) && $(SANITIZE_ENV) ctest --output-on-failure -L fuzz
 
 # A million steps from the start layout, then 100,000 from a start of coincident and nearly
 # coincident particles; each fails if any value stops being finite. About 17 minutes in all.
