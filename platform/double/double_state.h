@@ -37,6 +37,8 @@ struct WindowEntry {
     bool alive;
     bool visible;
     HDC deviceContext; // the class is CS_OWNDC: one private device context per window
+    LPARAM clientSize; // as WM_SIZE reports it when the window is not minimised
+    bool minimised;
 };
 
 struct DeviceContextEntry {
@@ -83,6 +85,10 @@ std::optional<LONG_PTR> enterCall(const char* name, std::string arguments, LONG_
 
 // Delivers a message to a window's procedure, logging the delivery.
 LRESULT deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Minimising and restoring a window, with the messages Windows sends on the way.
+void minimiseWindow(HWND window);
+void restoreWindow(HWND window);
 
 // Handles: fixed values by kind, so the log can name them.
 HWND windowHandle(std::size_t index);

@@ -158,8 +158,20 @@ void WINAPI PostQuitMessage(int exitCode) {
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (enterCall("DefWindowProcA", messageText(window, message, wParam, lParam), 0))
         return 0;
-    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && findWindow(window))
-        return deliver(window, WM_CLOSE, 0, 0);
+    if (message == WM_SYSCOMMAND && findWindow(window) != nullptr) {
+        switch (wParam & 0xFFF0) { // the low four bits are the system's own
+        case SC_CLOSE:
+            return deliver(window, WM_CLOSE, 0, 0);
+        case SC_MINIMIZE:
+            minimiseWindow(window);
+            return 0;
+        case SC_RESTORE:
+            restoreWindow(window);
+            return 0;
+        default:
+            break;
+        }
+    }
     if (message == WM_CLOSE) {
         DestroyWindow(window);
         return 0;

@@ -8,8 +8,11 @@
 //   "hglrc1", "null". Every reset starts the numbering again, so logs are reproducible.
 // - CreateWindowExA sends WM_CREATE, then WM_SIZE (client size) and WM_MOVE. ShowWindow(SW_SHOW)
 //   on a hidden window sends WM_SHOWWINDOW, WM_ACTIVATE (WA_ACTIVE) and WM_SETFOCUS. DestroyWindow
-//   sends WM_DESTROY and WM_NCDESTROY. DefWindowProcA turns WM_SYSCOMMAND SC_CLOSE into a sent
-//   WM_CLOSE and WM_CLOSE into DestroyWindow; everything else gets the scripted result (0).
+//   sends WM_DESTROY and WM_NCDESTROY. Minimising (ShowWindow SW_MINIMIZE, or SC_MINIMIZE) sends
+//   WM_ACTIVATE (WA_INACTIVE, minimised), WM_KILLFOCUS and WM_SIZE (SIZE_MINIMIZED, 0 by 0);
+//   restoring (SW_RESTORE, SC_RESTORE) sends WM_SIZE with the client size, WM_ACTIVATE and
+//   WM_SETFOCUS. DefWindowProcA turns SC_CLOSE into a sent WM_CLOSE and WM_CLOSE into
+//   DestroyWindow; everything else gets the scripted result (0).
 //   Each delivery to a window procedure is logged as a "windowProcedure" entry: a message, not a
 //   call of the program's, so failing it changes nothing (hooks on it do run).
 // - The windowed client area is the outer size less a 16 by 39 frame; a WS_POPUP window's client

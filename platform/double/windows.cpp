@@ -31,7 +31,39 @@ void sendDestroyMessages(HWND window) {
         state().focus = nullptr;
 }
 
+void giveFocus(HWND window) {
+    if (state().focus == window)
+        return;
+    state().focus = window;
+    deliver(window, WM_SETFOCUS, 0, 0);
+}
+
 } // namespace
+
+void minimiseWindow(HWND window) {
+    WindowEntry* entry = findWindow(window);
+    if (entry == nullptr || entry->minimised)
+        return;
+    entry->minimised = true;
+    deliver(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
+    if (state().focus == window) {
+        state().focus = nullptr;
+        deliver(window, WM_KILLFOCUS, 0, 0);
+    }
+    deliver(window, WM_SIZE, SIZE_MINIMIZED, 0);
+}
+
+void restoreWindow(HWND window) {
+    WindowEntry* entry = findWindow(window);
+    if (entry == nullptr || !entry->minimised)
+        return;
+    entry->minimised = false;
+    const LPARAM client = entry->clientSize;
+    deliver(window, WM_SIZE, SIZE_RESTORED, client);
+    deliver(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    giveFocus(window);
+}
+
 } // namespace tessarine::testdouble
 
 using namespace tessarine::testdouble;
@@ -83,13 +115,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (found == state().classes.end())
         return nullptr;
 
-    state().windows.push_back({found->second, style, true, (style & WS_VISIBLE) != 0, nullptr});
+    const LPARAM client = clientSize(style, width, height);
+    state().windows.push_back(
+        {found->second, style, true, (style & WS_VISIBLE) != 0, nullptr, client, false});
     HWND window = windowHandle(state().windows.size() - 1);
     if (deliver(window, WM_CREATE, 0, 0) == -1) {
         sendDestroyMessages(window);
         return nullptr;
     }
-    deliver(window, WM_SIZE, SIZE_RESTORED, clientSize(style, width, height));
+    deliver(window, WM_SIZE, SIZE_RESTORED, client);
     deliver(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
     return window;
 }
@@ -110,18 +144,17 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     if (entry == nullptr)
         return FALSE;
     const bool wasVisible = entry->visible;
-    if (command == SW_HIDE)
-        entry->visible = false;
-    if (command != SW_SHOW || wasVisible)
-        return wasVisible;
-    entry->visible = true;
-    deliver(window, WM_SHOWWINDOW, TRUE, 0);
-    deliver(window, WM_ACTIVATE, WA_ACTIVE, 0);
-    if (state().focus != window) {
-        state().focus = window;
-        deliver(window, WM_SETFOCUS, 0, 0);
+    entry->visible = command != SW_HIDE;
+    if (command == SW_MINIMIZE)
+        minimiseWindow(window);
+    if (command == SW_RESTORE)
+        restoreWindow(window);
+    if (command == SW_SHOW && !wasVisible) {
+        deliver(window, WM_SHOWWINDOW, TRUE, 0);
+        deliver(window, WM_ACTIVATE, WA_ACTIVE, 0);
+        giveFocus(window);
     }
-    return FALSE;
+    return wasVisible;
 }
 
 BOOL WINAPI SetForegroundWindow(HWND window) {
@@ -136,10 +169,7 @@ HWND WINAPI SetFocus(HWND window) {
     if (findWindow(window) == nullptr)
         return nullptr;
     HWND previous = state().focus;
-    if (previous != window) {
-        state().focus = window;
-        deliver(window, WM_SETFOCUS, 0, 0);
-    }
+    giveFocus(window);
     return previous;
 }
 

@@ -5,6 +5,8 @@
 
 #include "app_fixture.h"
 #include "main_loop.h"
+// After win32.h, whose APIENTRY gl.h then keeps.
+#include <GL/gl.h>
 
 namespace tessarine::testing {
 namespace {
@@ -229,6 +231,24 @@ TEST_F(MainLoopTest, MinimisedSwapsWithoutDrawingThenGoesOnWhereItStopped) {
     td::onCall("SwapBuffers", 5, [] { td::postThreadMessage(WM_QUIT, 0); });
     EXPECT_EQ(runMainLoop(), 0);
     EXPECT_EQ(stepsAtSwap, (std::vector<int>{1, 1, 1, 2, 3}));
+}
+
+// The same through the minimise button and the restore: the system's own messages stop the swarm
+// and start it again, and the projection follows the client area back from 0 by 0.
+TEST_F(MainLoopTest, MinimiseButtonAndRestore) {
+    watchSteps();
+    std::vector<GLint> widths;
+    td::onCall("SwapBuffers", 0, [&] {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        widths.push_back(viewport[2]);
+    });
+    td::onCall("SwapBuffers", 1, [] { td::postMessage(WM_SYSCOMMAND, SC_MINIMIZE); });
+    td::onCall("SwapBuffers", 3, [] { td::postMessage(WM_SYSCOMMAND, SC_RESTORE); });
+    td::onCall("SwapBuffers", 4, [] { td::postThreadMessage(WM_QUIT, 0); });
+    EXPECT_EQ(runMainLoop(), 0);
+    EXPECT_EQ(stepsAtSwap, (std::vector<int>{1, 1, 1, 2}));
+    EXPECT_EQ(widths, (std::vector<GLint>{800, 0, 0, 784}));
 }
 
 TEST_F(MainLoopTest, TheQueueIsEmptiedBeforeEveryFrame) {
