@@ -3,8 +3,9 @@
 // WM_ACTIVATE, WM_SIZE, WM_CLOSE) while input is posted and comes back from PeekMessageA
 // (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), after a pending WM_QUIT.
 // Supported: window and message-range filters, PM_REMOVE and PM_NOREMOVE; the close button and
-// SIGINT / SIGTERM as WM_CLOSE; minimise, restore, maximise, resizing and focus; Alt and F10 keys
-// as system keys; DefWindowProcA's close, minimise, maximise and restore commands and Alt+F4.
+// SIGINT / SIGTERM (while a window is open) as WM_CLOSE; minimise, restore, maximise, resizing
+// and focus; Alt and F10 keys as system keys; DefWindowProcA's close, minimise, maximise and
+// restore commands and Alt+F4.
 // Missing: WM_CHAR (TranslateMessage translates nothing), mouse messages, WM_PAINT, timers.
 #include "key_table.h"
 #include "sdl_platform.h"
@@ -90,7 +91,7 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-// SDL reports SIGINT and SIGTERM as a quit request: every window is asked to close.
+// A quit request (SIGINT, SIGTERM, the session ending): every window is asked to close.
 void translateQuit() {
     std::vector<HWND> windows;
     for (const std::unique_ptr<Window>& window : platform().windows) {
@@ -105,6 +106,11 @@ void translateQuit() {
 }
 
 void translatePendingEvents() {
+    SdlPlatform& state = platform();
+    if (state.quitSignalled != 0) {
+        state.quitSignalled = 0;
+        translateQuit();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {

@@ -2,12 +2,13 @@
 // Offered: RGBA, drawn to a window, with OpenGL, as R5G6B5, R8G8B8 or R8G8B8A8, a depth buffer of
 // 0, 16, 24 or 32 bits, 0 or 8 stencil bits, double- or single-buffered. On X11 a window's visual
 // is fixed when its native window is made, so SetPixelFormat remakes the (still hidden) native
-// window with SDL asked for at least those sizes; where the display has no such visual, the
-// nearest one it has is taken. Missing: colour-index formats, bitmaps, accumulation buffers,
+// window with the display's nearest visual (an R5G6B5 request on a 24-bit display gets R8G8B8). Missing: colour-index formats, bitmaps, accumulation buffers,
 // DescribePixelFormat.
 #include "pixel_formats.h"
+#include "x11_display.h"
 
 #include <array>
+#include <string>
 
 namespace tessarine::sdl {
 namespace {
@@ -48,8 +49,24 @@ void askSdlFor(const PixelFormat& format) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
 }
 
-// The format first; then any colour sizes; then any depth buffer at all.
+// On X11 with the nearest visual named; elsewhere SDL picks (EGL takes the nearest config).
+SDL_Window* createWithNearestVisual(const Window& window, const PixelFormat& format) {
+    const unsigned long visual = nearestGlxVisual(window.native, format);
+    if (visual == 0) {
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+    askSdlFor(format);
+    SDL_Window* native = createNativeWindow(window, SDL_WINDOW_OPENGL);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "");
+    return native;
+}
+
+// The nearest visual; else SDL's choice for the format, any colour sizes, any depth buffer.
 SDL_Window* createGlWindow(const Window& window, PixelFormat format) {
+    if (SDL_Window* native = createWithNearestVisual(window, format)) {
+        return native;
+    }
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt == 1) {
             format.red = format.green = format.blue = 1;

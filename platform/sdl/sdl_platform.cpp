@@ -3,6 +3,7 @@
 // (no window, no box) rather than let SDL pretend with its offscreen driver.
 #include "sdl_platform.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 #include <vector>
@@ -43,9 +44,32 @@ bool startDriver(SdlPlatform& state, const char* driver) {
     return true;
 }
 
+// With a window open, SIGINT and SIGTERM ask it to close, as its close button does. With none
+// (a message box may be holding the program) there is nothing to close: the signal ends the
+// process as it would have without SDL.
+void onQuitSignal(int signal) {
+    SdlPlatform& state = platform();
+    if (state.windowsOpen == 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    state.quitSignalled = 1;
+}
+
+void catchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 bool startVideo(SdlPlatform& state) {
-    // Closing a window becomes WM_CLOSE; SDL_QUIT is then left for SIGINT and SIGTERM.
+    // Closing a window becomes WM_CLOSE. The signals are the layer's own (see onQuitSignal).
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     bool started = false;
     if (isSet("SDL_VIDEODRIVER")) { // the user's choice, even of the offscreen or dummy driver
         started = startDriver(state, nullptr);
@@ -59,6 +83,7 @@ bool startVideo(SdlPlatform& state) {
     }
     if (started) {
         SDL_StopTextInput(); // keys arrive as key events; no input method is wanted
+        catchQuitSignals();
     }
     return started;
 }

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <deque>
 #include <memory>
 #include <string>
@@ -81,6 +82,10 @@ struct SdlPlatform {
     std::vector<std::unique_ptr<GlContext>> contexts;
     GlContext* currentContext = nullptr;
     Window* currentWindow = nullptr;
+
+    // Written by the SIGINT / SIGTERM handler, read by PeekMessageA.
+    volatile std::sig_atomic_t windowsOpen = 0;
+    volatile std::sig_atomic_t quitSignalled = 0;
 
     std::deque<MSG> queue; // input messages, in arrival order
     bool quitPending = false;

@@ -5,6 +5,7 @@
 // WM_CREATE, WM_SIZE, WM_MOVE), showing (WM_SHOWWINDOW, WM_ACTIVATE, WM_SIZE) and destroying
 // (WM_DESTROY, WM_NCDESTROY). Missing: child windows, menus, WM_PAINT and the non-client messages.
 #include "sdl_platform.h"
+#include "x11_display.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ void showNative(HWND handle) {
         window->shownOnce = true;
         if (window->coversDisplay) {
             releaseModeHolder(); // the window is fullscreen at the mode now and keeps it
-        } else if (isDecorated(*window)) {
+        } else if (isDecorated(*window) && hasWindowManager(window->native)) {
             fitOuterRectangle(*window);
         }
     }
@@ -112,6 +113,7 @@ void forgetWindow(Window* window) {
     }
     SDL_DestroyWindow(window->native);
     std::erase_if(state.windows, [window](const auto& entry) { return entry.get() == window; });
+    state.windowsOpen = static_cast<std::sig_atomic_t>(state.windows.size());
 }
 
 } // namespace
@@ -168,6 +170,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     const HWND handle = handleOf(*window);
     state.windows.push_back(std::move(window));
+    state.windowsOpen = static_cast<std::sig_atomic_t>(state.windows.size());
     if (!announceCreation(handle, param)) {
         DestroyWindow(handle);
         return nullptr;
