@@ -1,0 +1,91 @@
+// Message boxes for real: SDL's box on the X server, answered with the keyboard the way a user
+// would, and, where there is no display at all, the answer 0 with the box's words on stderr.
+#include "child_process.h"
+#include "screen_environment.h"
+#include "win32.h"
+#include "x_client.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <future>
+
+namespace tessarine::platform_tests {
+namespace {
+
+using testing::Milliseconds;
+
+// Presses `key` in the box titled `caption` as soon as it is on the screen.
+std::future<std::string> pressInBox(const std::string& caption, const std::string& key) {
+    return std::async(std::launch::async, [caption, key] {
+        e2e::XClient client(ScreenEnvironment::display());
+        const e2e::WindowId box = client.waitForWindow(caption, Milliseconds(5000));
+        if (box == 0) {
+            return "no box titled " + caption + ":\n" + client.describeWindows();
+        }
+        testing::ChildOptions options;
+        options.setEnvironment = {{"DISPLAY", ScreenEnvironment::display()}};
+        const auto result = testing::runBounded(
+            "/usr/bin/xdotool", {"key", "--window", std::to_string(box), key}, options,
+            Milliseconds(5000));
+        return result.exitStatus == 0 ? std::string() : "xdotool failed: " + result.err;
+    });
+}
+
+TEST(MessageBoxes, ReturnTakesTheFirstButtonAndEscapeTheLast) {
+    struct Case {
+        UINT type;
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {
+        {MB_YESNO | MB_ICONQUESTION, "Return", IDYES},
+        {MB_YESNO | MB_ICONEXCLAMATION, "Escape", IDNO},
+        {MB_OK | MB_ICONEXCLAMATION, "Return", IDOK},
+        {MB_OK | MB_ICONINFORMATION, "Escape", IDOK},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        const std::string caption = "Box " + std::to_string(++round);
+        std::future<std::string> pressed = pressInBox(caption, c.key);
+        const int answer = MessageBoxA(nullptr, "Would You Like To Run In Fullscreen Mode?",
+                                       caption.c_str(), c.type);
+        EXPECT_EQ(pressed.get(), "");
+        EXPECT_EQ(answer, c.expected) << c.key << " in a box of type 0x" << std::hex << c.type;
+    }
+}
+
+testing::ChildOptions withoutDisplay() {
+    testing::ChildOptions options;
+    options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
+    return options;
+}
+
+// Nothing can be shown: every box answers 0 (the program takes that as Yes to the question and
+// then as No to the fall-back), no window is pretended, and stderr keeps every word.
+TEST(NoDisplay, BoxesAnswerZeroAndTheirWordsGoToStderr) {
+    const auto result = testing::runBounded(PROBE_BINARY, {"without-display"}, withoutDisplay(),
+                                            Milliseconds(10000));
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "question 0\nmode -1\nwindow none\npeek 0\nbox 0\n");
+    EXPECT_EQ(result.err,
+              "message box not shown: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"
+              "[Start FullScreen?]\n"
+              "    Would You Like To Run In Fullscreen Mode?\n"
+              "message box not shown: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"
+              "[Korro GL]\n"
+              "    The Requested Fullscreen Mode Is Not Supported By\n"
+              "    Your Video Card. Use Windowed Mode Instead?\n");
+}
+
+TEST(Signals, EndTheProgramWhenNoWindowIsLeftToClose) {
+    testing::ChildOptions options;
+    options.setEnvironment = {{"DISPLAY", ScreenEnvironment::display()}};
+    const auto result = testing::runBounded(PROBE_BINARY, {"signal-without-window"}, options,
+                                            Milliseconds(10000));
+    EXPECT_EQ(result.out, "window made\n");
+    EXPECT_EQ(result.exitStatus, 128 + SIGINT) << result.err;
+}
+
+} // namespace
+} // namespace tessarine::platform_tests

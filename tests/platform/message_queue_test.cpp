@@ -1,0 +1,194 @@
+// SDL's events as window messages: keys are posted with their virtual-key codes, window state is
+// sent inside PeekMessageA, WM_QUIT comes before waiting input, and the filters hold. The windows
+// stay hidden, so the X server adds no events of its own to the ones each test pushes.
+#include "message_log.h"
+#include "sdl_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace tessarine::platform_tests {
+namespace {
+
+Uint32 sdlWindowId(HWND window) { return SDL_GetWindowID(sdl::findWindow(window)->native); }
+
+void pushKey(HWND window, Uint32 type, SDL_Keycode key, Uint16 modifiers = 0, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.key.type = type;
+    event.key.windowID = sdlWindowId(window);
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+}
+
+void pushWindowEvent(HWND window, SDL_WindowEventID id, int data1 = 0, int data2 = 0) {
+    SDL_Event event{};
+    event.window.type = SDL_WINDOWEVENT;
+    event.window.windowID = sdlWindowId(window);
+    event.window.event = static_cast<Uint8>(id);
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    SDL_PushEvent(&event);
+}
+
+std::vector<LoggedMessage> drainQueue(HWND expectedWindow) {
+    std::vector<LoggedMessage> taken;
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        EXPECT_EQ(message.hwnd, message.message == WM_QUIT ? nullptr : expectedWindow);
+        taken.push_back({message.message, message.wParam, message.lParam});
+    }
+    return taken;
+}
+
+constexpr LPARAM keyUpBits = LPARAM{0xC0000000};
+constexpr LPARAM repeatBit = LPARAM{0x40000000};
+constexpr LPARAM altBit = LPARAM{0x20000000};
+
+TEST(MessageQueue, KeysArePostedWithVirtualKeyCodes) {
+    const HWND window = createLoggedWindow("Keys");
+    ASSERT_NE(window, nullptr);
+    pushKey(window, SDL_KEYDOWN, SDLK_ESCAPE);
+    pushKey(window, SDL_KEYDOWN, SDLK_ESCAPE, 0, 1);
+    pushKey(window, SDL_KEYUP, SDLK_ESCAPE);
+    pushKey(window, SDL_KEYDOWN, SDLK_F4, KMOD_LALT);
+    pushKey(window, SDL_KEYDOWN, SDLK_F10);
+    pushKey(window, SDL_KEYDOWN, SDLK_q, KMOD_RALT | KMOD_LCTRL); // AltGr is no system key
+    pushKey(window, SDL_KEYDOWN, SDLK_MUTE);                      // no virtual key: dropped
+    pushKey(window, SDL_KEYUP, SDLK_LSHIFT);
+    EXPECT_EQ(compareMessages({{WM_KEYDOWN, VK_ESCAPE, 1},
+                       {WM_KEYDOWN, VK_ESCAPE, repeatBit | 1},
+                       {WM_KEYUP, VK_ESCAPE, keyUpBits | 1},
+                       {WM_SYSKEYDOWN, VK_F1 + 3, altBit | 1},
+                       {WM_SYSKEYDOWN, VK_F1 + 9, 1},
+                       {WM_KEYDOWN, 'Q', 1},
+                       {WM_KEYUP, VK_SHIFT, keyUpBits | 1}},
+                      drainQueue(window)),
+              "");
+    EXPECT_EQ(compareLog({}), "") << "input is posted, not sent";
+
+    pushKey(window, SDL_KEYDOWN, SDLK_SPACE);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(TranslateMessage(&message));
+    DispatchMessageA(&message);
+    EXPECT_EQ(compareLog({{WM_KEYDOWN, VK_SPACE, 1}}), "");
+    DestroyWindow(window);
+}
+
+// Minimised state in the high word of WM_ACTIVATE, WM_SIZE with the client size (0 while
+// minimised), each change reported once; the close button is WM_CLOSE.
+TEST(MessageQueue, WindowStateIsSentInsidePeekMessage) {
+    const HWND window = createLoggedWindow("States");
+    ASSERT_NE(window, nullptr);
+    pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
+    pushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
+    pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(window, SDL_WINDOWEVENT_MAXIMIZED);
+    pushWindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
+    pushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, WM_QUIT) << "the logging procedure answers WM_CLOSE with a quit";
+    EXPECT_EQ(compareLog({{WM_SIZE, SIZE_MINIMIZED, 0},
+                          {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0},
+                          {WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0},
+                          {WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600)},
+                          {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0},
+                          {WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(800, 600)},
+                          {WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(640, 480)},
+                          {WM_CLOSE, 0, 0}}),
+              "");
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    DestroyWindow(window);
+}
+
+TEST(MessageQueue, QuitComesFirstAndFiltersHold) {
+    const HWND window = createLoggedWindow("Filters");
+    ASSERT_NE(window, nullptr);
+    MSG message{};
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) << "an empty queue";
+
+    pushKey(window, SDL_KEYDOWN, SDLK_a);
+    PostQuitMessage(3);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(message.wParam, 3u);
+    ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE)) << "a window filter skips WM_QUIT";
+    EXPECT_EQ(message.message, WM_KEYDOWN);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(message.hwnd, nullptr);
+
+    pushKey(window, SDL_KEYUP, SDLK_a);
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_KEYUP, WM_KEYUP, PM_REMOVE));
+    EXPECT_EQ(message.wParam, WPARAM{'A'});
+
+    pushKey(window, SDL_KEYDOWN, SDLK_b);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
+    DestroyWindow(window);
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        << "a destroyed window's messages go with it";
+}
+
+// SIGINT and SIGTERM, and SDL's own quit request, close every window as its close button does.
+TEST(MessageQueue, QuitRequestsCloseTheWindow) {
+    const HWND window = createLoggedWindow("Signals");
+    ASSERT_NE(window, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, 0}) {
+        if (signal != 0) {
+            std::raise(signal);
+        } else {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        MSG message{};
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) << signal;
+        EXPECT_EQ(message.message, WM_QUIT);
+        EXPECT_EQ(compareLog({{WM_CLOSE, 0, 0}}), "") << signal;
+        messageLog().clear();
+    }
+    DestroyWindow(window);
+}
+
+TEST(DefaultProcedure, ClosesOnCommandAndOnAltF4) {
+    closeByDefault = true; // WM_CLOSE goes on to DefWindowProcA, which destroys the window
+    struct Case {
+        MSG message;
+        std::vector<LoggedMessage> expected;
+        bool destroys;
+    };
+    const std::vector<LoggedMessage> closing{{WM_CLOSE, 0, 0}, {WM_DESTROY, 0, 0},
+                                             {WM_NCDESTROY, 0, 0}};
+    auto then = [&closing](std::vector<LoggedMessage> first) {
+        first.insert(first.end(), closing.begin(), closing.end());
+        return first;
+    };
+    const std::vector<Case> cases{
+        {{nullptr, WM_SYSCOMMAND, SC_CLOSE, 0, 0, {}}, then({{WM_SYSCOMMAND, SC_CLOSE, 0}}), true},
+        {{nullptr, WM_SYSCOMMAND, SC_CLOSE | 3, 0, 0, {}}, then({{WM_SYSCOMMAND, SC_CLOSE | 3, 0}}), true},
+        {{nullptr, WM_SYSKEYDOWN, VK_F1 + 3, altBit | 1, 0, {}},
+         then({{WM_SYSKEYDOWN, VK_F1 + 3, altBit | 1}, {WM_SYSCOMMAND, SC_CLOSE, 0}}), true},
+        {{nullptr, WM_SYSCOMMAND, SC_SCREENSAVE, 0, 0, {}}, {{WM_SYSCOMMAND, SC_SCREENSAVE, 0}}, false},
+        {{nullptr, WM_SYSKEYDOWN, VK_F1 + 3, 1, 0, {}}, {{WM_SYSKEYDOWN, VK_F1 + 3, 1}}, false},
+    };
+    for (Case c : cases) {
+        c.message.hwnd = createLoggedWindow("Default");
+        ASSERT_NE(c.message.hwnd, nullptr);
+        DispatchMessageA(&c.message);
+        EXPECT_EQ(compareLog(c.expected), "") << describe({{c.message.message, c.message.wParam,
+                                                            c.message.lParam}});
+        EXPECT_EQ(GetDC(c.message.hwnd) == nullptr, c.destroys);
+        DestroyWindow(c.message.hwnd);
+    }
+    closeByDefault = false;
+}
+
+} // namespace
+} // namespace tessarine::platform_tests

@@ -1,0 +1,66 @@
+// Drives the SDL layer through one scenario and prints what each call answered, one line each,
+// for tests that watch from outside: where there is no display, or where a signal ends it.
+#include "win32.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+LRESULT CALLBACK plainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND createWindow() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = plainProcedure;
+    windowClass.lpszClassName = "Probe";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, "Probe", "Probe", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr,
+                           nullptr, nullptr, nullptr);
+}
+
+// What the program does first where there is no display: the question, the mode, the window.
+int withoutDisplay() {
+    std::printf("question %d\n", MessageBoxA(nullptr, "Would You Like To Run In Fullscreen Mode?",
+                                             "Start FullScreen?", MB_YESNO | MB_ICONQUESTION));
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmPelsWidth = 800;
+    mode.dmPelsHeight = 600;
+    mode.dmBitsPerPel = 16;
+    std::printf("mode %ld\n", static_cast<long>(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN)));
+    std::printf("window %s\n", createWindow() == nullptr ? "none" : "made");
+    MSG message{};
+    std::printf("peek %d\n", PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    std::printf("box %d\n", MessageBoxA(nullptr, "The Requested Fullscreen Mode Is Not Supported By\n"
+                                                 "Your Video Card. Use Windowed Mode Instead?",
+                                        "Korro GL", MB_YESNO | MB_ICONEXCLAMATION));
+    return 0;
+}
+
+// With the layer started but no window left to close, SIGINT ends the program.
+int signalWithoutWindow() {
+    const HWND window = createWindow();
+    std::printf("window %s\n", window == nullptr ? "none" : "made");
+    DestroyWindow(window);
+    std::fflush(stdout);
+    std::raise(SIGINT);
+    std::printf("still running\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "without-display") == 0) {
+        return withoutDisplay();
+    }
+    if (argc == 2 && std::strcmp(argv[1], "signal-without-window") == 0) {
+        return signalWithoutWindow();
+    }
+    std::fprintf(stderr, "usage: platform_probe without-display|signal-without-window\n");
+    return 2;
+}
