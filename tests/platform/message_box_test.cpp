@@ -1,35 +1,46 @@
 // Message boxes for real: SDL's box on the X server, answered with the keyboard the way a user
 // would, and, where there is no display at all, the answer 0 with the box's words on stderr.
+// Each box is shown by the probe program, watched and answered from here.
 #include "child_process.h"
 #include "screen_environment.h"
+#include "temporary_directory.h"
 #include "win32.h"
 #include "x_client.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <future>
+#include <optional>
 
 namespace tessarine::platform_tests {
 namespace {
 
 using testing::Milliseconds;
 
-// Presses `key` in the box titled `caption` as soon as it is on the screen.
-std::future<std::string> pressInBox(const std::string& caption, const std::string& key) {
-    return std::async(std::launch::async, [caption, key] {
-        e2e::XClient client(ScreenEnvironment::display());
-        const e2e::WindowId box = client.waitForWindow(caption, Milliseconds(5000));
-        if (box == 0) {
-            return "no box titled " + caption + ":\n" + client.describeWindows();
-        }
-        testing::ChildOptions options;
-        options.setEnvironment = {{"DISPLAY", ScreenEnvironment::display()}};
-        const auto result = testing::runBounded(
-            "/usr/bin/xdotool", {"key", "--window", std::to_string(box), key}, options,
-            Milliseconds(5000));
-        return result.exitStatus == 0 ? std::string() : "xdotool failed: " + result.err;
-    });
+// Shows one box in the probe and answers it with `key`, again while the box stays (it may not
+// listen yet when it first shows); closes it if it never answers, so a failing case fails rather
+// than waits. Returns the probe's output, or why there is none.
+std::string answerBox(const std::string& caption, UINT type, const std::string& key) {
+    testing::TemporaryDirectory folder("tessarine-box");
+    testing::ChildOptions options;
+    options.setEnvironment = {{"DISPLAY", ScreenEnvironment::display()}};
+    options.outputPath = folder.file("out");
+    testing::ChildProcess probe(PROBE_BINARY, {"box", caption, std::to_string(type)}, options);
+    e2e::XClient client(ScreenEnvironment::display());
+    const e2e::WindowId box = client.waitForWindow(caption, Milliseconds(5000));
+    if (box == 0) {
+        return "no box titled " + caption + ":\n" + client.describeWindows();
+    }
+    for (int attempt = 0; attempt < 10 && client.findWindow(caption) != 0; ++attempt) {
+        testing::runBounded("/usr/bin/xdotool", {"key", "--window", std::to_string(box), key},
+                            options, Milliseconds(5000));
+        client.waitUntilNoWindow(caption, Milliseconds(500));
+    }
+    if (client.findWindow(caption) != 0) {
+        client.requestClose(box);
+    }
+    const std::optional<int> status = probe.waitFor(Milliseconds(5000));
+    return status == 0 ? testing::readFile(options.outputPath) : "the probe did not end well";
 }
 
 TEST(MessageBoxes, ReturnTakesTheFirstButtonAndEscapeTheLast) {
@@ -47,11 +58,8 @@ TEST(MessageBoxes, ReturnTakesTheFirstButtonAndEscapeTheLast) {
     int round = 0;
     for (const Case& c : cases) {
         const std::string caption = "Box " + std::to_string(++round);
-        std::future<std::string> pressed = pressInBox(caption, c.key);
-        const int answer = MessageBoxA(nullptr, "Would You Like To Run In Fullscreen Mode?",
-                                       caption.c_str(), c.type);
-        EXPECT_EQ(pressed.get(), "");
-        EXPECT_EQ(answer, c.expected) << c.key << " in a box of type 0x" << std::hex << c.type;
+        EXPECT_EQ(answerBox(caption, c.type, c.key), "answer " + std::to_string(c.expected) + "\n")
+            << c.key << " in a box of type 0x" << std::hex << c.type;
     }
 }
 

@@ -1,9 +1,12 @@
 // Drives the SDL layer through one scenario and prints what each call answered, one line each,
-// for tests that watch from outside: where there is no display, or where a signal ends it.
+// for tests that watch from outside: where there is no display, where a signal ends it, or where
+// a box waits for its answer (SDL shows it from a forked child, which a test's own threads talking
+// to X at that moment could leave deadlocked).
 #include "win32.h"
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -52,15 +55,27 @@ int signalWithoutWindow() {
     return 0;
 }
 
+// One box, answered by whoever is at the keyboard (the test, through xdotool).
+int showBox(const char* caption, const char* type) {
+    const UINT boxType = static_cast<UINT>(std::strtoul(type, nullptr, 0));
+    std::printf("answer %d\n", MessageBoxA(nullptr, "Would You Like To Run In Fullscreen Mode?",
+                                            caption, boxType));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "box") == 0) {
+        return showBox(argv[2], argv[3]);
+    }
     if (argc == 2 && std::strcmp(argv[1], "without-display") == 0) {
         return withoutDisplay();
     }
     if (argc == 2 && std::strcmp(argv[1], "signal-without-window") == 0) {
         return signalWithoutWindow();
     }
-    std::fprintf(stderr, "usage: platform_probe without-display|signal-without-window\n");
+    std::fprintf(stderr, "usage: platform_probe without-display|signal-without-window|"
+                         "box CAPTION TYPE\n");
     return 2;
 }
