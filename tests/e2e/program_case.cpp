@@ -13,6 +13,7 @@ constexpr Milliseconds windowTimeout(15000);
 constexpr Milliseconds pictureTimeout(10000);
 constexpr Milliseconds exitTimeout(15000);
 constexpr Milliseconds pollInterval(20);
+constexpr Milliseconds momentLater(500);
 // A frame of the swarm lights from ten points' worth of pixels (it is there) up to a hundred
 // points' worth (nothing else is: not the window's background before the first frame).
 constexpr int fewestSwarmPixels = 10 * 25;
@@ -139,8 +140,11 @@ std::optional<Image> ProgramCase::pictureOfSwarm(WindowId window, const std::str
     return std::nullopt;
 }
 
+// Half a second on: in the first frames the swarm is still at rest and one frame looks much like
+// the next, so a picture taken at once could not tell a later frame from the same one.
 std::optional<Image> ProgramCase::laterPicture(WindowId window, const Image& earlier,
                                                const std::string& name) {
+    std::this_thread::sleep_for(momentLater);
     const auto deadline = std::chrono::steady_clock::now() + pictureTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(pollInterval);

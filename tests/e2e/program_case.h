@@ -41,7 +41,7 @@ protected:
     WindowId waitForProgramWindow();
     // Waits until the window shows the swarm (enough lit pixels) and saves it as `name`.png.
     std::optional<Image> pictureOfSwarm(WindowId window, const std::string& name);
-    // Waits for a picture that differs from `earlier`.
+    // A moment later, waits for a picture that differs from `earlier`.
     std::optional<Image> laterPicture(WindowId window, const Image& earlier,
                                       const std::string& name);
     std::vector<FrameMatch> framesOf(const std::vector<Image>& pictures, WindowId window);

@@ -73,27 +73,26 @@ TEST_F(WindowedRun, MinimisedSwarmStandsStillAndGoesOnWhenRestored) {
     using Clock = std::chrono::steady_clock;
     std::vector<Image> pictures;
     std::vector<Clock::time_point> taken;
-    const auto take = [&](const std::string& name) {
+    // At once, or a moment after the picture before and different from it.
+    const auto take = [&](const std::string& name, bool aMomentLater) {
         const std::optional<Image> picture =
-            pictures.empty() ? pictureOfSwarm(window, name)
-                             : laterPicture(window, pictures.back(), name);
+            aMomentLater ? laterPicture(window, pictures.back(), name)
+                         : pictureOfSwarm(window, name);
         if (picture) {
             pictures.push_back(*picture);
             taken.push_back(Clock::now());
         }
         return picture.has_value();
     };
-    ASSERT_TRUE(take("before"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(take("just-before-minimise"));
+    ASSERT_TRUE(take("before", false));
+    ASSERT_TRUE(take("just-before-minimise", true));
     ASSERT_TRUE(input_->minimise(window)) << input_->lastError();
     ASSERT_TRUE(client_->waitUntilViewable(window, false, Milliseconds(5000)));
     std::this_thread::sleep_for(minimisedFor);
     ASSERT_TRUE(input_->restore(window)) << input_->lastError();
     ASSERT_TRUE(client_->waitUntilViewable(window, true, Milliseconds(5000)));
-    ASSERT_TRUE(take("restored"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(take("later"));
+    ASSERT_TRUE(take("restored", false));
+    ASSERT_TRUE(take("later", true));
 
     const std::vector<FrameMatch> frames = framesOf(pictures, window);
     for (const FrameMatch& match : frames) {
