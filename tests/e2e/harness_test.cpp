@@ -6,6 +6,7 @@
 #include "x_server.h"
 
 #include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace tessarine::e2e {
@@ -18,21 +19,20 @@ bool offers(const ModeReport& report, ScreenMode mode) {
 TEST(Harness, VirtualServerRunsOneFixedModeAndStops) {
     testing::TemporaryDirectory folder("tessarine-e2e");
     std::string whyNot;
-    std::string display;
+    auto server = XServer::startVirtual(folder.path(), {1024, 768}, 24, whyNot);
+    if (!server) {
+        GTEST_SKIP() << "Xvfb cannot start here: " << whyNot;
+    }
     {
-        auto server = XServer::startVirtual(folder.path(), {1024, 768}, 24, whyNot);
-        if (!server) {
-            GTEST_SKIP() << "Xvfb cannot start here: " << whyNot;
-        }
-        display = server->display();
-        XClient client(display);
+        XClient client(server->display());
         ASSERT_TRUE(client.connected());
         EXPECT_EQ(client.screen(), (Rectangle{0, 0, 1024, 768}));
-        const ModeReport modes = queryModes(display);
+        const ModeReport modes = queryModes(server->display());
         EXPECT_EQ(modes.offered, (std::vector<ScreenMode>{{1024, 768}}));
         EXPECT_EQ(client.cursorHidden(), false) << "the plain root cursor must count as shown";
     }
-    EXPECT_FALSE(XClient(display).connected()) << "the server outlived its owner";
+    // Asked to end, it ends by itself, well within the grace period; nothing had to kill it.
+    EXPECT_NE(server->stop(), 128 + SIGKILL) << server->log();
 }
 
 // The full-screen cases stand on this: with 800x600 asked for it is offered, without it it is

@@ -65,7 +65,7 @@ bool writeFile(const std::filesystem::path& path, const std::string& text) {
 XServer::XServer(std::unique_ptr<ChildProcess> process, std::string display, std::string logPath)
     : process_(std::move(process)), display_(std::move(display)), logPath_(std::move(logPath)) {}
 
-XServer::~XServer() { process_->stop(serverStopGrace); }
+int XServer::stop() { return process_->stop(serverStopGrace); }
 
 std::string XServer::log() const { return testing::readFile(logPath_); }
 

@@ -26,7 +26,11 @@ public:
     static std::unique_ptr<XServer> startDummy(const std::filesystem::path& folder,
                                                const std::vector<ScreenMode>& modes, int depth,
                                                std::string& whyNot);
-    ~XServer();
+    ~XServer() { stop(); }
+
+    // Asks the server to end, and kills it if it has not ended within a grace period; its exit
+    // status (128 + signal when killed). Later calls give the same.
+    int stop();
 
     const std::string& display() const { return display_; } // ":N"
     std::string log() const;
