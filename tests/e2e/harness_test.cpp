@@ -75,7 +75,7 @@ TEST(Harness, WindowManagerTakesOverTheScreen) {
     const std::optional<Image> screen = client.capture(client.root());
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->width, 1024);
-    EXPECT_TRUE(writePng(*screen, "harness-window-manager.png"));
+    EXPECT_TRUE(writePng(*screen, picturePathFor("Harness.WindowManagerTakesOverTheScreen")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "image.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <png.h>
 
@@ -30,6 +31,12 @@ bool writePng(const Image& image, const std::string& path) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+std::string picturePathFor(const std::string& name) {
+    const std::filesystem::path folder = TESSARINE_E2E_PICTURES;
+    std::filesystem::create_directories(folder);
+    return name.empty() ? folder.string() : (folder / (name + ".png")).string();
 }
 
 } // namespace tessarine::e2e

@@ -28,4 +28,8 @@ struct Image {
 // Writes `image` as an 8-bit RGB PNG; false when the file cannot be written.
 bool writePng(const Image& image, const std::string& path);
 
+// Where the cases keep their pictures for a person to look at: a folder of the build, whatever
+// folder the test runs in. `name` without ".png"; an empty name gives the folder.
+std::string picturePathFor(const std::string& name);
+
 } // namespace tessarine::e2e

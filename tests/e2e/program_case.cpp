@@ -24,7 +24,6 @@ bool showsSwarm(const Image& picture) {
     return lit >= fewestSwarmPixels && lit <= mostSwarmPixels;
 }
 
-const std::string pictureFolder = "e2e-pictures";
 
 std::string currentTestName() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -118,8 +117,7 @@ WindowId ProgramCase::waitForProgramWindow() {
 }
 
 std::string ProgramCase::picturePath(const std::string& name) const {
-    std::filesystem::create_directories(pictureFolder);
-    return pictureFolder + "/" + currentTestName() + "-" + name + ".png";
+    return picturePathFor(currentTestName() + "-" + name);
 }
 
 std::optional<Image> ProgramCase::pictureOfSwarm(WindowId window, const std::string& name) {
@@ -194,7 +192,7 @@ double ProgramCase::secondsSinceLaunch() const {
 
 std::string ProgramCase::diagnostics() {
     std::string text = "--- " + currentTestName() + ", files kept in " + folder_.path().string() +
-                       ", pictures in " + std::filesystem::absolute(pictureFolder).string() + "\n";
+                       ", pictures in " + picturePathFor("") + "\n";
     if (client_ && client_->connected()) {
         text += "windows on " + server_->display() + ":\n" + client_->describeWindows();
     }
