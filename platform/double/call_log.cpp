@@ -121,8 +121,9 @@ std::string quoted(const char* text) {
     if (text == nullptr)
         return "null";
     if (reinterpret_cast<std::uintptr_t>(text) <= 0xFFFF) { // an integer resource
-        std::string number = "#";
-        number += std::to_string(reinterpret_cast<std::uintptr_t>(text));
+        char number[24];
+        std::snprintf(number, sizeof number, "#%ju",
+                      static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(text)));
         return number;
     }
     std::string out = "\"";

@@ -2,7 +2,6 @@
 #include <bit>
 #include <cstdint>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 
 #include "particle_field.h"
@@ -27,6 +26,24 @@ std::vector<std::string> linesOf(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// "index" then seven fields of exactly 8 lower-case hex digits, single spaces between.
+bool isStateLine(const std::string& line) {
+    std::istringstream stream(line);
+    std::string field;
+    stream >> field;
+    if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    int fields = 0;
+    while (stream >> field) {
+        if (field.size() != 8 || field.find_first_not_of("0123456789abcdef") != std::string::npos) {
+            return false;
+        }
+        ++fields;
+    }
+    return fields == 7 && line.find("  ") == std::string::npos;
 }
 
 std::string hex8(float value) {
@@ -80,13 +97,12 @@ TEST(TraceCli, StateIsOneLinePerParticleOfExactBits) {
     const auto lines = linesOf(result.out);
     ASSERT_EQ(lines.size(), particleCount);
     EXPECT_EQ(result.out.back(), '\n');
-    const std::regex shape("[0-9]+( [0-9a-f]{8}){7}");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Particle& p = field.particles[i];
         const std::string expected = std::to_string(i) + " " + hex8(p.x) + " " + hex8(p.y) + " " +
                                      hex8(p.vx) + " " + hex8(p.vy) + " " + hex8(p.red) + " " +
                                      hex8(p.green) + " " + hex8(p.blue);
-        EXPECT_TRUE(std::regex_match(lines[i], shape)) << lines[i];
+        EXPECT_TRUE(isStateLine(lines[i])) << lines[i];
         EXPECT_EQ(lines[i], expected);
     }
     EXPECT_EQ(lines[0], "0 3d9b2854 3ece4e1a 00000000 00000000 3f000000 00000000 00000000");
