@@ -59,6 +59,7 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
     }
     const HWND handle = handleOf(*window);
     const SDL_Point size{event.data1, event.data2};
+    fitLateFrame(handle);
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
         sendMessage(handle, WM_CLOSE, 0, 0);

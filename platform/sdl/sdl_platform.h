@@ -50,6 +50,7 @@ struct Window {
     bool minimized = false;
     bool maximized = false;
     WPARAM lastActivation = MAKEWPARAM(WA_INACTIVE, 0); // the last WM_ACTIVATE sent
+    bool framePending = false;  // shown under a window manager that has not framed it yet
     bool coversDisplay = false; // a WS_POPUP window over a switched display mode
     bool destroying = false;
     LPARAM lastSize = -1; // the last WM_SIZE sent, to send each change once
@@ -116,6 +117,7 @@ void reportActivation(HWND window, bool active);
 // Between the files: the class table, the native window, the display-mode holder.
 const WindowClass* findClass(LPCSTR nameOrAtom);
 SDL_Window* createNativeWindow(const Window& window, Uint32 extraFlags);
+void fitLateFrame(HWND window); // a frame that came after ShowWindow stopped waiting for it
 void releaseModeHolder(); // once a covering window holds the mode itself
 
 // The "A" functions take text in Windows' ANSI code page; SDL takes UTF-8.

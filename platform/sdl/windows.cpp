@@ -12,7 +12,7 @@
 namespace tessarine::sdl {
 namespace {
 
-constexpr Uint32 bordersWaitMs = 250; // how long a window manager may take to frame a window
+constexpr Uint32 framingWaitMs = 250; // how long ShowWindow waits for the window manager's frame
 
 bool isDecorated(const Window& window) { return (window.style & WS_POPUP) == 0; }
 
@@ -45,22 +45,29 @@ bool announceCreation(HWND handle, LPVOID param) {
     return findWindow(handle) != nullptr;
 }
 
-// Only a framed window has borders; then its client area shrinks so the frame keeps the
-// outer rectangle that was asked for.
-void fitOuterRectangle(Window& window) {
+// Once the window manager has framed the window, its client area shrinks so that the frame
+// keeps the outer rectangle that was asked for. False while no frame is known.
+bool fitOuterRectangle(Window& window) {
     int top = 0, left = 0, bottom = 0, right = 0;
-    const Uint32 deadline = SDL_GetTicks() + bordersWaitMs;
-    while (SDL_GetWindowBordersSize(window.native, &top, &left, &bottom, &right) == 0 &&
-           top + left + bottom + right == 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
-        SDL_PumpEvents(); // events stay queued for PeekMessageA
-        SDL_Delay(2);
-    }
-    if (top + left + bottom + right <= 0) {
-        return;
+    if (SDL_GetWindowBordersSize(window.native, &top, &left, &bottom, &right) != 0 ||
+        top + left + bottom + right <= 0) {
+        return false;
     }
     SDL_SetWindowSize(window.native, std::max(1, window.width - left - right),
                       std::max(1, window.height - top - bottom));
     SDL_SetWindowPosition(window.native, window.x + left, window.y + top);
+    window.framePending = false;
+    return true;
+}
+
+// The frame usually comes within milliseconds; a late one is fitted when its events arrive.
+void waitForFrame(Window& window) {
+    window.framePending = true;
+    const Uint32 deadline = SDL_GetTicks() + framingWaitMs;
+    while (!fitOuterRectangle(window) && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
+        SDL_PumpEvents(); // events stay queued for PeekMessageA
+        SDL_Delay(2);
+    }
 }
 
 void showNative(HWND handle) {
@@ -79,7 +86,7 @@ void showNative(HWND handle) {
         if (window->coversDisplay) {
             releaseModeHolder(); // the window is fullscreen at the mode now and keeps it
         } else if (isDecorated(*window) && hasWindowManager(window->native)) {
-            fitOuterRectangle(*window);
+            waitForFrame(*window);
         }
     }
     platform().focus = window;
@@ -117,6 +124,14 @@ void forgetWindow(Window* window) {
 }
 
 } // namespace
+
+void fitLateFrame(HWND handle) {
+    Window* window = findWindow(handle);
+    if (window != nullptr && window->framePending && !window->minimized &&
+        fitOuterRectangle(*window)) {
+        reportSize(handle, window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+    }
+}
 
 SDL_Window* createNativeWindow(const Window& window, Uint32 extraFlags) {
     Uint32 flags = SDL_WINDOW_HIDDEN | extraFlags;
