@@ -1,5 +1,6 @@
-// The pieces of one frame step that every arrangement of it shares: the pair rule and the end of
-// a particle's turn. Internal to sim/; each rounding here is part of the behaviour.
+// The rules of one frame step, apart from how frame_step.cpp arranges them for speed: the pair
+// rule and the end of a particle's turn. Internal to sim/; each rounding here is part of the
+// behaviour.
 #pragma once
 
 #include <bit>
@@ -54,6 +55,8 @@ struct Pull {
 inline Pull pullOf(double quotient, std::uint64_t flip, double pull) {
     // The direction goes through the 32-bit angle, not dx/distance: that decides the last bits.
     const double size = std::acos(quotient);
+    // Negated through the sign bit, not a branch: which side the neighbour is on is a coin toss
+    // that a branch predictor loses half the time.
     const float angle = narrow(std::bit_cast<double>(std::bit_cast<std::uint64_t>(size) ^ flip));
     double sine = 0.0;
     double cosine = 0.0;
