@@ -19,11 +19,11 @@ constexpr LPARAM altContextBit = LPARAM{1} << 29;
 constexpr LPARAM previousStateBit = LPARAM{1} << 30;
 constexpr LPARAM transitionBit = LPARAM{1} << 31;
 
-MSG messageAt(const SDL_CommonEvent& event, HWND window, UINT code, WPARAM wParam, LPARAM lParam) {
+MSG messageAt(Uint32 timestamp, HWND window, UINT code, WPARAM wParam, LPARAM lParam) {
     int x = 0;
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
-    return MSG{window, code, wParam, lParam, event.timestamp, POINT{x, y}};
+    return MSG{window, code, wParam, lParam, timestamp, POINT{x, y}};
 }
 
 void translateKey(const SDL_KeyboardEvent& key) {
@@ -40,8 +40,7 @@ void translateKey(const SDL_KeyboardEvent& key) {
     lParam |= alt ? altContextBit : 0;
     lParam |= down ? (key.repeat != 0 ? previousStateBit : 0) : previousStateBit | transitionBit;
     const UINT code = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    state.queue.push_back(messageAt(reinterpret_cast<const SDL_CommonEvent&>(key),
-                                    handleOf(*window), code, virtualKey, lParam));
+    state.queue.push_back(messageAt(key.timestamp, handleOf(*window), code, virtualKey, lParam));
 }
 
 void leaveMinimized(HWND handle) {

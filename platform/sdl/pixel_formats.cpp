@@ -58,7 +58,7 @@ SDL_Window* createWithNearestVisual(const Window& window, const PixelFormat& for
     SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
     askSdlFor(format);
     SDL_Window* native = createNativeWindow(window, SDL_WINDOW_OPENGL);
-    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "");
+    SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
     return native;
 }
 
