@@ -1,7 +1,8 @@
 // Windows: creation, showing, focus and destruction, each native window an SDL window.
 // Supported: top-level windows, hidden until shown; WS_POPUP borderless, WS_THICKFRAME resizable;
 // the outer rectangle as asked once the window manager has framed the window (the client area
-// is then smaller by the real decoration); the messages Windows sends while creating (WM_NCCREATE,
+// is then smaller by the real decoration; until the first showing nobody knows the decoration,
+// so the client size is the outer size); the messages Windows sends while creating (WM_NCCREATE,
 // WM_CREATE, WM_SIZE, WM_MOVE), showing (WM_SHOWWINDOW, WM_ACTIVATE, WM_SIZE) and destroying
 // (WM_DESTROY, WM_NCDESTROY). Missing: child windows, menus, WM_PAINT and the non-client messages.
 #include "sdl_platform.h"
@@ -62,6 +63,10 @@ bool fitOuterRectangle(Window& window) {
 
 // The frame usually comes within milliseconds; a late one is fitted when its events arrive.
 void waitForFrame(Window& window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window.native, &top, &left, &bottom, &right) != 0) {
+        return; // the video driver cannot tell (Wayland): nothing to wait for
+    }
     window.framePending = true;
     const Uint32 deadline = SDL_GetTicks() + framingWaitMs;
     while (!fitOuterRectangle(window) && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {

@@ -17,6 +17,8 @@ namespace {
 
 using testing::Milliseconds;
 
+const std::string closeButton = "the close button"; // what a window manager sends for it
+
 // Shows one box in the probe and answers it with `key`, again while the box stays (it may not
 // listen yet when it first shows); closes it if it never answers, so a failing case fails rather
 // than waits. Returns the probe's output, or why there is none.
@@ -32,8 +34,12 @@ std::string answerBox(const std::string& caption, UINT type, const std::string& 
         return "no box titled " + caption + ":\n" + client.describeWindows();
     }
     for (int attempt = 0; attempt < 10 && client.findWindow(caption) != 0; ++attempt) {
-        testing::runBounded("/usr/bin/xdotool", {"key", "--window", std::to_string(box), key},
-                            options, Milliseconds(5000));
+        if (key == closeButton) {
+            client.requestClose(box);
+        } else {
+            testing::runBounded("/usr/bin/xdotool", {"key", "--window", std::to_string(box), key},
+                                options, Milliseconds(5000));
+        }
         client.waitUntilNoWindow(caption, Milliseconds(500));
     }
     if (client.findWindow(caption) != 0) {
@@ -43,7 +49,7 @@ std::string answerBox(const std::string& caption, UINT type, const std::string& 
     return status == 0 ? testing::readFile(options.outputPath) : "the probe did not end well";
 }
 
-TEST(MessageBoxes, ReturnTakesTheFirstButtonAndEscapeTheLast) {
+TEST(MessageBoxes, ReturnTakesTheFirstButtonEscapeAndClosingTheLast) {
     struct Case {
         UINT type;
         const char* key;
@@ -54,6 +60,7 @@ TEST(MessageBoxes, ReturnTakesTheFirstButtonAndEscapeTheLast) {
         {MB_YESNO | MB_ICONEXCLAMATION, "Escape", IDNO},
         {MB_OK | MB_ICONEXCLAMATION, "Return", IDOK},
         {MB_OK | MB_ICONINFORMATION, "Escape", IDOK},
+        {MB_YESNO | MB_ICONEXCLAMATION, closeButton.c_str(), IDNO}, // closing is Escape
     };
     int round = 0;
     for (const Case& c : cases) {
