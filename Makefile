@@ -31,8 +31,6 @@ CMAKE_FUZZ := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUIL
 	-DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
 	-DTESSARINE_BENCH=OFF -DTESSARINE_FUZZ=ON -DTESSARINE_FUZZ_SECONDS=$(FUZZ_SECONDS)
-# Tests that start an X server carry one of these ctest labels; see the README's Testing section.
-WINDOW_LABELS := x11|e2e
 
 .PHONY: all deps release run test test-sanitize fuzz soak bench clean windows-deps windows test-windows
 
@@ -58,7 +56,7 @@ test: deps
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE) $(CMAKE_SANITIZE) >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE) -j $(JOBS)
-	@cd $(SANITIZE) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE '$(WINDOW_LABELS)'
+	@cd $(SANITIZE) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
 # Only the fuzzer is built here, and only its test runs; it ends with CTest's summary line.
 fuzz: deps

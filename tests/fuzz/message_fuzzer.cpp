@@ -60,6 +60,17 @@ struct Run {
 
 Run* run = nullptr; // the hooks' view of the run in progress
 
+// What all the scripts of this process added up to, printed when it ends: the figures of a run.
+struct Totals {
+    unsigned long long scripts = 0, posted = 0, sent = 0, idlePasses = 0, faults = 0;
+    ~Totals() {
+        std::fprintf(stderr,
+                     "message fuzzer: %llu scripts, %llu messages posted and %llu sent, "
+                     "%llu idle passes, %llu failed buffer swaps\n",
+                     scripts, posted, sent, idlePasses, faults);
+    }
+} totals;
+
 void expectModel(const char* when) {
     const bool same = std::memcmp(inputState.keyDown.data(), run->model.keyDown.data(), 256) == 0;
     if (!same || inputState.windowActive != run->model.windowActive) {
@@ -68,6 +79,7 @@ void expectModel(const char* when) {
 }
 
 void post(bool toWindow, const Message& m) {
+    ++totals.posted;
     run->queue.push_back({toWindow, m});
     if (toWindow) {
         td::postMessage(m.code, m.wParam, m.lParam);
@@ -80,6 +92,7 @@ void post(bool toWindow, const Message& m) {
 // DefWindowProcA; the rest answer what DefWindowProcA says.
 void send(HWND window, const Message& m, LRESULT defaultResult) {
     expectModel("input state differs from the messages delivered before a sent one");
+    ++totals.sent;
     const int passedOnBefore = td::callCount("DefWindowProcA");
     const LRESULT result = window == otherWindow
                                ? windowProcedure(window, m.code, m.wParam, m.lParam)
@@ -106,6 +119,7 @@ void feedBatch() {
         case Operation::sendToWindow: send(td::programWindow(), s.message(), defaultResult); break;
         case Operation::sendToOtherWindow: send(otherWindow, s.message(), defaultResult); break;
         case Operation::failNextSwap:
+            ++totals.faults;
             td::failCall("SwapBuffers", td::callCount("SwapBuffers") + 1);
             break;
         case Operation::setDefaultResult:
@@ -137,6 +151,7 @@ void beforePeek() {
     }
     run->lastPeekIdle = td::queuedMessages() == 0;
     if (run->lastPeekIdle) {
+        ++totals.idlePasses;
         ++run->idlePasses;
         run->framesDrawn += run->model.windowActive ? 1 : 0;
         run->escapeAtLastIdle = run->model.keyDown[VK_ESCAPE];
@@ -256,5 +271,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkClosed();
     run = nullptr;
     testdouble::reset();
+    ++totals.scripts;
     return 0;
 }
