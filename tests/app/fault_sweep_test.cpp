@@ -21,9 +21,9 @@ const std::string fallBack = box("The Requested Fullscreen Mode Is Not Supported
                                  "Korro GL", 0x34);
 
 enum class Effect {
-    openFails,  // an ERROR box once everything is given back; the run ends with 0
-    reported,   // a SHUTDOWN ERROR box right after the failed release; the close goes on
-    fallsBack,  // the fall-back question; its first button (Yes) goes on in a window
+    openFails, // an ERROR box once everything is given back; the run ends with 0
+    reported,  // a SHUTDOWN ERROR box right after the failed release; the close goes on
+    fallsBack, // the fall-back question; its first button (Yes) goes on in a window
 };
 
 struct Documented {
@@ -60,9 +60,12 @@ const Documented* documentedFailure(const std::string& name, int nth) {
 
 std::string boxFor(const Documented& row) {
     switch (row.effect) {
-    case Effect::openFails: return errorBox(row.text);
-    case Effect::reported: return shutdownBox(row.text);
-    case Effect::fallsBack: return fallBack;
+    case Effect::openFails:
+        return errorBox(row.text);
+    case Effect::reported:
+        return shutdownBox(row.text);
+    case Effect::fallsBack:
+        return fallBack;
     }
     return {};
 }
@@ -188,7 +191,8 @@ void expectEachHandleGivenBackOnce(const SweepCase& c) {
     const int device = acquired("GetDC");
     const int context = acquired("wglCreateContext");
     // The question may fail and so choose full screen: the log, not the case, tells.
-    const int mode = countOf(calls, fullScreenRequest) == 1 && !failed(c, "ChangeDisplaySettingsA", 1);
+    const int mode =
+        countOf(calls, fullScreenRequest) == 1 && !failed(c, "ChangeDisplaySettingsA", 1);
     EXPECT_EQ(countOf(calls, "DestroyWindow(hwnd1)"), window);
     EXPECT_EQ(td::callCount("DestroyWindow"), window);
     EXPECT_EQ(countOf(calls, "ReleaseDC(hwnd1, hdc1)"), device);

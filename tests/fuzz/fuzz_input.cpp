@@ -7,22 +7,44 @@ namespace tessarine::fuzzing {
 namespace {
 
 constexpr std::array<UINT, 24> interestingCodes = {
-    WM_ACTIVATE, WM_SYSCOMMAND, WM_CLOSE, WM_KEYDOWN, WM_KEYUP, WM_SIZE, WM_QUIT, WM_NULL,
-    WM_CREATE, WM_DESTROY, WM_MOVE, WM_SETFOCUS, WM_KILLFOCUS, WM_PAINT, WM_ERASEBKGND,
-    WM_SHOWWINDOW, WM_NCCREATE, WM_NCDESTROY, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR,
-    WM_KEYDOWN + 2, WM_SYSCOMMAND + 1,
+    WM_ACTIVATE,  WM_SYSCOMMAND, WM_CLOSE,      WM_KEYDOWN,    WM_KEYUP,       WM_SIZE,
+    WM_QUIT,      WM_NULL,       WM_CREATE,     WM_DESTROY,    WM_MOVE,        WM_SETFOCUS,
+    WM_KILLFOCUS, WM_PAINT,      WM_ERASEBKGND, WM_SHOWWINDOW, WM_NCCREATE,    WM_NCDESTROY,
+    WM_CHAR,      WM_SYSKEYDOWN, WM_SYSKEYUP,   WM_SYSCHAR,    WM_KEYDOWN + 2, WM_SYSCOMMAND + 1,
 };
 
 constexpr std::array<std::uint64_t, 24> interestingValues = {
-    0, 1, 2, VK_ESCAPE, 0xFF, 0x100, 0x101, 0x11B, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF,
-    0x100000000, 0xFFFFFFFFFFFFFFFF, SC_SCREENSAVE, SC_MONITORPOWER, SC_SCREENSAVE + 1,
-    SC_MONITORPOWER + 2, SC_CLOSE, SC_CLOSE + 3, 0x10000, 0x20001, 0xFFFF0000, 0x01E00280,
+    0,
+    1,
+    2,
+    VK_ESCAPE,
+    0xFF,
+    0x100,
+    0x101,
+    0x11B,
+    0x7FFFFFFF,
+    0x80000000,
+    0xFFFFFFFF,
+    0x100000000,
+    0xFFFFFFFFFFFFFFFF,
+    SC_SCREENSAVE,
+    SC_MONITORPOWER,
+    SC_SCREENSAVE + 1,
+    SC_MONITORPOWER + 2,
+    SC_CLOSE,
+    SC_CLOSE + 3,
+    0x10000,
+    0x20001,
+    0xFFFF0000,
+    0x01E00280,
     0x8000000000000000,
 };
 
 } // namespace
 
-std::uint8_t FuzzInput::byte() { return exhausted() ? 0 : data_[at_++]; }
+std::uint8_t FuzzInput::byte() {
+    return exhausted() ? 0 : data_[at_++];
+}
 
 std::uint64_t FuzzInput::raw(int bytes) {
     std::uint64_t value = 0;

@@ -11,13 +11,13 @@
 namespace tessarine::fuzzing {
 
 enum class Operation : std::uint8_t {
-    postToWindow,     // a message for the program's window joins the queue
-    postToThread,     // a message for the thread itself (hwnd null), WM_QUIT from elsewhere
-    sendToWindow,     // delivered straight to the window procedure, as from inside a system call
-    sendToOtherWindow,// the same with a window handle that is not the program's
-    letQueueRunDry,   // what has been posted is taken, then the loop finds the queue empty
-    failNextSwap,     // the next SwapBuffers fails
-    setDefaultResult, // what DefWindowProcA answers from now on
+    postToWindow,      // a message for the program's window joins the queue
+    postToThread,      // a message for the thread itself (hwnd null), WM_QUIT from elsewhere
+    sendToWindow,      // delivered straight to the window procedure, as from inside a system call
+    sendToOtherWindow, // the same with a window handle that is not the program's
+    letQueueRunDry,    // what has been posted is taken, then the loop finds the queue empty
+    failNextSwap,      // the next SwapBuffers fails
+    setDefaultResult,  // what DefWindowProcA answers from now on
     count
 };
 
@@ -28,7 +28,7 @@ struct Message {
 };
 
 class FuzzInput {
-public:
+  public:
     FuzzInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     bool exhausted() const { return at_ >= size_; }
@@ -41,7 +41,7 @@ public:
     std::uint64_t value();
     Message message();
 
-private:
+  private:
     std::uint64_t raw(int bytes);
 
     const std::uint8_t* data_;

@@ -23,7 +23,7 @@ namespace {
 
 namespace td = tessarine::testdouble;
 
-constexpr int maxIdlePasses = 12;          // each drawn frame is a full step: keep runs short
+constexpr int maxIdlePasses = 12;            // each drawn frame is a full step: keep runs short
 constexpr WPARAM endOfScriptExitCode = 0x5C; // the quit posted when the script runs out
 const HWND otherWindow = reinterpret_cast<HWND>(0x7777);
 
@@ -49,13 +49,13 @@ struct Run {
     FuzzInput script;
     InputModel model;
     std::deque<Queued> queue; // our copy of the double's queue
-    bool batchPosted = false;   // messages wait to be taken before the next idle pass
+    bool batchPosted = false; // messages wait to be taken before the next idle pass
     bool lastPeekIdle = false;
     bool escapeAtLastIdle = false;
     int idlePasses = 0;
     int framesDrawn = 0;
-    int swapsFailed = 0;
     WPARAM lastTaken = 0;
+    LRESULT defaultResult = 0; // what DefWindowProcA answers unhandled messages with
 };
 
 Run* run = nullptr; // the hooks' view of the run in progress
@@ -90,7 +90,7 @@ void post(bool toWindow, const Message& m) {
 
 // A message sent straight to a window procedure: handled ones answer 0 and never reach
 // DefWindowProcA; the rest answer what DefWindowProcA says.
-void send(HWND window, const Message& m, LRESULT defaultResult) {
+void send(HWND window, const Message& m) {
     expectModel("input state differs from the messages delivered before a sent one");
     ++totals.sent;
     const int passedOnBefore = td::callCount("DefWindowProcA");
@@ -102,29 +102,37 @@ void send(HWND window, const Message& m, LRESULT defaultResult) {
     check(passedOn != InputModel::handledByProcedure(m), "wrong messages passed to DefWindowProcA");
     const bool closes = m.code == WM_SYSCOMMAND && (m.wParam & 0xFFF0) == SC_CLOSE &&
                         window != otherWindow; // the double sends WM_CLOSE for it, answered 0
-    const LRESULT expected = InputModel::handledByProcedure(m) || closes ? 0 : defaultResult;
+    const LRESULT expected = InputModel::handledByProcedure(m) || closes ? 0 : run->defaultResult;
     check(result == expected, "the procedure's result is not the table's");
     expectModel("input state differs from the messages delivered");
 }
-
-LRESULT defaultResult = 0;
 
 // Reads the script until it lets the queue run dry, or to its end, which posts the last WM_QUIT.
 void feedBatch() {
     FuzzInput& s = run->script;
     while (!s.exhausted()) {
         switch (s.operation()) {
-        case Operation::postToWindow: post(true, s.message()); run->batchPosted = true; break;
-        case Operation::postToThread: post(false, s.message()); run->batchPosted = true; break;
-        case Operation::sendToWindow: send(td::programWindow(), s.message(), defaultResult); break;
-        case Operation::sendToOtherWindow: send(otherWindow, s.message(), defaultResult); break;
+        case Operation::postToWindow:
+            post(true, s.message());
+            run->batchPosted = true;
+            break;
+        case Operation::postToThread:
+            post(false, s.message());
+            run->batchPosted = true;
+            break;
+        case Operation::sendToWindow:
+            send(td::programWindow(), s.message());
+            break;
+        case Operation::sendToOtherWindow:
+            send(otherWindow, s.message());
+            break;
         case Operation::failNextSwap:
             ++totals.faults;
             td::failCall("SwapBuffers", td::callCount("SwapBuffers") + 1);
             break;
         case Operation::setDefaultResult:
-            defaultResult = static_cast<LRESULT>(s.value());
-            td::setDefWindowProcResult(defaultResult);
+            run->defaultResult = static_cast<LRESULT>(s.value());
+            td::setDefWindowProcResult(run->defaultResult);
             break;
         case Operation::letQueueRunDry:
         case Operation::count:
@@ -180,7 +188,9 @@ void beforeDispatch() {
     }
 }
 
-void beforePostQuit() { run->queue.push_back({false, {WM_QUIT, 0, 0}}); }
+void beforePostQuit() {
+    run->queue.push_back({false, {WM_QUIT, 0, 0}});
+}
 
 void installHooks() {
     td::onCall("PeekMessageA", 0, beforePeek);
@@ -214,7 +224,8 @@ std::uint64_t expectedDigest(bool crowded, int steps) {
 void checkEnd(int exitStatus) {
     check(!td::idleLimitReached(), "the loop did not end when the script did");
     if (!run->queue.empty()) {
-        check(run->queue.front().message.code == WM_QUIT, "the loop ended on a message not WM_QUIT");
+        check(run->queue.front().message.code == WM_QUIT,
+              "the loop ended on a message not WM_QUIT");
         check(exitStatus == static_cast<int>(run->queue.front().message.wParam),
               "the exit status is not the WM_QUIT's wParam");
     } else {
@@ -254,13 +265,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     testdouble::reset();
     resetProgramState();
-    defaultResult = 0;
     displayWindow.fullScreenMode = fullScreen;
     check(openDisplayWindow(), "the window did not open on the double");
     if (crowded) {
         sceneRenderer.field = tools::crowdedField();
     }
-    Run state(script); // its model starts as the program's state at load, before the open's messages
+    Run state(
+        script); // its model starts as the program's state at load, before the open's messages
     run = &state;
     installHooks();
 

@@ -18,8 +18,8 @@ TEST(Soak, FindsEveryNonFiniteValueInEveryField) {
     const struct {
         float Particle::*member;
         const char* name;
-    } fields[] = {{&Particle::x, "x"},     {&Particle::y, "y"},         {&Particle::vx, "vx"},
-                  {&Particle::vy, "vy"},   {&Particle::red, "red"},     {&Particle::green, "green"},
+    } fields[] = {{&Particle::x, "x"},      {&Particle::y, "y"},     {&Particle::vx, "vx"},
+                  {&Particle::vy, "vy"},    {&Particle::red, "red"}, {&Particle::green, "green"},
                   {&Particle::blue, "blue"}};
     for (const auto& field : fields) {
         for (const float bad : {nan, inf, -inf}) {
@@ -104,9 +104,9 @@ TEST(Soak, CrowdedStartHoldsTheHostilePairs) {
 TEST(Soak, CrowdedStartStaysFiniteFor2000Steps) {
     ParticleField swarm = crowdedField();
     const SoakReport report = soak(swarm, 2000);
-    EXPECT_FALSE(report.nonFinite) << "particle " << report.nonFinite->particle << " "
-                                   << report.nonFinite->field << " after step "
-                                   << report.nonFinite->step;
+    EXPECT_FALSE(report.nonFinite)
+        << "particle " << report.nonFinite->particle << " " << report.nonFinite->field
+        << " after step " << report.nonFinite->step;
     EXPECT_EQ(report.steps, 2000u);
 }
 

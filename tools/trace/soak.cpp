@@ -30,9 +30,13 @@ struct Placement {
     float y;
 };
 
-float nextUp(float value) { return std::nextafter(value, std::numeric_limits<float>::infinity()); }
+float nextUp(float value) {
+    return std::nextafter(value, std::numeric_limits<float>::infinity());
+}
 
-float largest(float sofar, float value) { return std::max(sofar, std::fabs(value)); }
+float largest(float sofar, float value) {
+    return std::max(sofar, std::fabs(value));
+}
 
 } // namespace
 
@@ -67,24 +71,43 @@ ParticleField crowdedField() {
     const float minNormal = std::numeric_limits<float>::min();
     const Placement placements[] = {
         // Coincident with a particle the scatter placed: two pairs and a triple.
-        {1, start[0].x, start[0].y}, {3, start[2].x, start[2].y}, {4, start[2].x, start[2].y},
-        {6, start[5].x, start[5].y}, {7, start[5].x, start[5].y}, {9, start[8].x, start[8].y},
+        {1, start[0].x, start[0].y},
+        {3, start[2].x, start[2].y},
+        {4, start[2].x, start[2].y},
+        {6, start[5].x, start[5].y},
+        {7, start[5].x, start[5].y},
+        {9, start[8].x, start[8].y},
         // Zero with both signs, and the smallest subnormal and normal floats beside it.
-        {10, 0.0f, 0.0f}, {11, -0.0f, 0.0f}, {12, 0.0f, -0.0f}, {13, tiny, 0.0f},
-        {14, 0.0f, -tiny}, {15, tiny, tiny}, {16, -minNormal, minNormal},
-        // Pairs 1e-7 apart along x, along y and diagonally, near the origin where floats resolve it.
-        {20, 0.25f, 0.25f}, {21, 0.25f + 1e-7f, 0.25f},
-        {22, -0.3f, 0.1f}, {23, -0.3f, 0.1f + 1e-7f},
-        {24, 0.2f, -0.4f}, {25, 0.2f + 1e-7f, -0.4f - 1e-7f},
+        {10, 0.0f, 0.0f},
+        {11, -0.0f, 0.0f},
+        {12, 0.0f, -0.0f},
+        {13, tiny, 0.0f},
+        {14, 0.0f, -tiny},
+        {15, tiny, tiny},
+        {16, -minNormal, minNormal},
+        // Pairs 1e-7 apart along x, along y and diagonally, near the origin (floats resolve it).
+        {20, 0.25f, 0.25f},
+        {21, 0.25f + 1e-7f, 0.25f},
+        {22, -0.3f, 0.1f},
+        {23, -0.3f, 0.1f + 1e-7f},
+        {24, 0.2f, -0.4f},
+        {25, 0.2f + 1e-7f, -0.4f - 1e-7f},
         // Pairs one float step apart, at several scales out to the edge of the start disc.
-        {30, 5.0f, 3.0f}, {31, nextUp(5.0f), 3.0f},
-        {32, -7.0f, 2.0f}, {33, -7.0f, nextUp(2.0f)},
-        {34, 1.0f, -1.0f}, {35, nextUp(1.0f), nextUp(-1.0f)},
-        {36, 9.9f, 0.0f}, {37, nextUp(9.9f), tiny},
-        {38, 1e-20f, -1e-20f}, {39, nextUp(1e-20f), -1e-20f},
+        {30, 5.0f, 3.0f},
+        {31, nextUp(5.0f), 3.0f},
+        {32, -7.0f, 2.0f},
+        {33, -7.0f, nextUp(2.0f)},
+        {34, 1.0f, -1.0f},
+        {35, nextUp(1.0f), nextUp(-1.0f)},
+        {36, 9.9f, 0.0f},
+        {37, nextUp(9.9f), tiny},
+        {38, 1e-20f, -1e-20f},
+        {39, nextUp(1e-20f), -1e-20f},
         // Exactly at the cap's edge (dy is closeRange itself), and one float step inside it.
-        {40, -2.0f, 0.0f}, {41, -2.0f, closeRange},
-        {42, 2.0f, 0.0f}, {43, 2.0f, std::nextafter(closeRange, 0.0f)},
+        {40, -2.0f, 0.0f},
+        {41, -2.0f, closeRange},
+        {42, 2.0f, 0.0f},
+        {43, 2.0f, std::nextafter(closeRange, 0.0f)},
     };
     for (const Placement& placement : placements) {
         field.particles[placement.index].x = placement.x;

@@ -13,9 +13,9 @@ namespace tessarine::tools {
 
 // Where a value first went infinite or not-a-number.
 struct NonFinite {
-    std::uint64_t step;    // steps done when it was seen; 0 means the start layout itself
-    std::size_t particle;  // index into the field
-    const char* field;     // "x", "y", "vx", "vy", "red", "green" or "blue"
+    std::uint64_t step;   // steps done when it was seen; 0 means the start layout itself
+    std::size_t particle; // index into the field
+    const char* field;    // "x", "y", "vx", "vy", "red", "green" or "blue"
 };
 
 // The largest magnitudes of position and velocity over every step watched so far.
@@ -34,9 +34,9 @@ std::optional<NonFinite> findNonFinite(const ParticleField& field, std::uint64_t
 // Folds the field's current values into the report; records the first non-finite one.
 void watchField(SoakReport& report, const ParticleField& field);
 
-// The start that is hardest on the pair rule: the scatter's layout with about a third of the particles
-// moved onto one another in coincident pairs and triples, pairs 1e-7 apart, pairs one float step
-// apart, a signed zero and the smallest subnormals. Always the same.
+// The start that is hardest on the pair rule: the scatter's layout with about a third of the
+// particles moved onto one another in coincident pairs and triples, pairs 1e-7 apart, pairs one
+// float step apart, a signed zero and the smallest subnormals. Always the same.
 ParticleField crowdedField();
 
 // Steps the field `steps` times, watching it after each step, and stops at the first value that
