@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run_process.h"
+#include "child_process.h"
 #include "wine_environment.h"
 
 namespace tessarine {
@@ -20,11 +20,13 @@ std::string withoutCarriageReturns(std::string text) {
     return text;
 }
 
+// Through files, not pipes: the services that Wine starts along with a program inherit its
+// output and keep it open long after the program has ended.
 ProcessResult traceUnderWine(const std::vector<std::string>& arguments) {
     windows::useTestWine();
     std::vector<std::string> command{WINDOWS_TRACE_BINARY};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    ProcessResult result = runProcess(WINE, command);
+    ProcessResult result = testing::runBounded(WINE, command, {}, testing::Milliseconds(120000));
     result.out = withoutCarriageReturns(result.out);
     result.err = withoutCarriageReturns(result.err);
     return result;

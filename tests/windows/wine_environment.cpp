@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "child_process.h"
+
 namespace tessarine::windows {
 
 void useTestWine() {
@@ -10,6 +12,12 @@ void useTestWine() {
     setenv("WINEARCH", "win32", 1);
     // No .NET or HTML engine: a prefix would otherwise ask to download them.
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+}
+
+void restartWineServer() {
+    constexpr testing::Milliseconds timeout(10000);
+    testing::runBounded("wineserver", {"--kill"}, {}, timeout);
+    testing::runBounded("wineserver", {"--persistent=60"}, {}, timeout);
 }
 
 } // namespace tessarine::windows
