@@ -103,15 +103,21 @@ protected:
         return window;
     }
 
-    // Answers the start-up question with No (its keyboard shortcut) and waits for the window.
+    // Waits for the box with this caption, keeps a picture of it, and answers with `key` (a
+    // button's keyboard shortcut, or Return for the default one).
+    bool answer(const std::string& caption, const std::string& key, const std::string& picture) {
+        const WindowId box = waitFor(caption);
+        if (box == 0) {
+            return false;
+        }
+        saveSettledScreen(picture);
+        return typeInto(box, key);
+    }
+
+    // Answers the start-up question with No and waits for the window.
     WindowId startWindowed() {
         startProgram();
-        const WindowId question = waitFor("Start FullScreen?");
-        if (question == 0) {
-            return 0;
-        }
-        saveSettledScreen("question.png");
-        EXPECT_TRUE(typeInto(question, "n"));
+        EXPECT_TRUE(answer("Start FullScreen?", "n", "question.png"));
         return waitFor("Tessarine");
     }
 
@@ -191,6 +197,27 @@ TEST_F(WineProgram, ClosingTheWindowEndsWithStatus0) {
     const std::optional<int> status = exitStatus();
     ASSERT_TRUE(status);
     EXPECT_EQ(*status, 0);
+}
+
+// A virtual framebuffer has one mode, its own, so the request for 800x600 at 16 bits is refused
+// and the program offers windowed mode instead.
+TEST_F(WineProgram, RefusedFullScreenOffersWindowedMode) {
+    startProgram();
+    ASSERT_TRUE(answer("Start FullScreen?", "y", "question.png"));
+    ASSERT_TRUE(answer("Korro GL", "y", "fallback.png"));
+    const WindowId window = waitFor("Tessarine");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(client_->requestClose(window));
+    EXPECT_EQ(exitStatus(), 0);
+}
+
+TEST_F(WineProgram, DecliningWindowedModeEndsWithStatus0) {
+    startProgram();
+    ASSERT_TRUE(answer("Start FullScreen?", "y", "question.png"));
+    ASSERT_TRUE(answer("Korro GL", "n", "fallback.png"));
+    ASSERT_TRUE(answer("ERROR", "Return", "will-close.png"));
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_EQ(client_->findWindow("Tessarine"), 0u);
 }
 
 } // namespace
