@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -38,9 +39,19 @@ void closeOtherDescriptors(int keep) {
     }
 }
 
+// A test process that is killed (a ctest timeout, a crash) runs no destructor: the kernel then
+// ends what it started, so no X server or stuck program outlives it.
+void dieWithParent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) {
+        _exit(127); // the parent is already gone
+    }
+}
+
 [[noreturn]] void execChild(const std::string& program, const std::vector<std::string>& arguments,
-                            const ChildOptions& options) {
+                            const ChildOptions& options, pid_t parent) {
     setpgid(0, 0);
+    dieWithParent(parent);
     for (const auto& [name, value] : options.setEnvironment) {
         setenv(name.c_str(), value.c_str(), 1);
     }
@@ -69,9 +80,10 @@ int decodeStatus(int status) {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const ChildOptions& options) {
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
-        execChild(program, arguments, options);
+        execChild(program, arguments, options, parent);
     }
     if (pid_ > 0) {
         setpgid(pid_, pid_); // also here, so the group exists before either side goes on

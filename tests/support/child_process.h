@@ -24,7 +24,9 @@ struct ChildOptions {
 };
 
 // One started program. It runs in a process group of its own, and the destructor kills that group
-// with SIGKILL if the program is still running, so nothing a test starts outlives the test.
+// with SIGKILL if the program is still running, so nothing a test starts outlives the test; if the
+// test process itself dies, the kernel kills the program. Start it from the thread that lives
+// longest (the main one): it is that thread's end that counts.
 class ChildProcess {
 public:
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
