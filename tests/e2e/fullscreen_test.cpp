@@ -39,9 +39,7 @@ std::optional<bool> waitForCursorHidden(XClient& client) {
 TEST_F(FullScreenRun, CoversTheScreenAt800x600AndGivesTheModeBack) {
     START_OR_SKIP(startDummyScreen(with800x600));
     ASSERT_EQ(queryModes(server_->display()).current, (ScreenMode{1024, 768}));
-    launch();
-    ASSERT_TRUE(answer(startQuestion, "Return")); // Yes: the first button
-    const WindowId window = waitForProgramWindow();
+    const WindowId window = launchAnswering("Return"); // Yes
     ASSERT_NE(window, 0u);
 
     EXPECT_EQ(waitForMode(server_->display(), {800, 600}), (ScreenMode{800, 600}));

@@ -116,6 +116,11 @@ WindowId ProgramCase::waitForProgramWindow() {
     return window;
 }
 
+WindowId ProgramCase::launchAnswering(const std::string& key) {
+    launch();
+    return answer(startQuestion, key) ? waitForProgramWindow() : 0;
+}
+
 std::string ProgramCase::picturePath(const std::string& name) const {
     return picturePathFor(currentTestName() + "-" + name);
 }

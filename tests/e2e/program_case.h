@@ -39,6 +39,9 @@ protected:
     // Waits for the box and answers it; a failure is recorded and false returned.
     bool answer(const std::string& caption, const std::string& key);
     WindowId waitForProgramWindow();
+    // Launches the program, answers the start-up question with `key` and waits for the window:
+    // Return answers Yes (the first button), Escape answers No (the last). 0 on a failure.
+    WindowId launchAnswering(const std::string& key);
     // Waits until the window shows the swarm (enough lit pixels) and saves it as `name`.png.
     std::optional<Image> pictureOfSwarm(WindowId window, const std::string& name);
     // A moment later, waits for a picture that differs from `earlier`.

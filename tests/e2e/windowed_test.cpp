@@ -13,10 +13,7 @@ using WindowedRun = ProgramCase;
 
 TEST_F(WindowedRun, ShowsTheMovingSwarmAndEndsOnEscape) {
     START_OR_SKIP(startDesktop(true));
-    launch();
-    // The question's last button is No, and Escape answers with the last button.
-    ASSERT_TRUE(answer(startQuestion, "Escape"));
-    const WindowId window = waitForProgramWindow();
+    const WindowId window = launchAnswering("Escape"); // No
     ASSERT_NE(window, 0u);
 
     // The outer size is the window's, frame and caption included, so the client area is smaller.
@@ -50,9 +47,7 @@ TEST_F(WindowedRun, ShowsTheMovingSwarmAndEndsOnEscape) {
 
 TEST_F(WindowedRun, CloseButtonEndsWithStatusZero) {
     START_OR_SKIP(startDesktop(true));
-    launch();
-    ASSERT_TRUE(answer(startQuestion, "Escape"));
-    const WindowId window = waitForProgramWindow();
+    const WindowId window = launchAnswering("Escape"); // No
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(pictureOfSwarm(window, "running"));
     ASSERT_TRUE(client_->requestClose(window));
@@ -65,9 +60,7 @@ TEST_F(WindowedRun, CloseButtonEndsWithStatusZero) {
 TEST_F(WindowedRun, MinimisedSwarmStandsStillAndGoesOnWhenRestored) {
     constexpr auto minimisedFor = std::chrono::milliseconds(2000);
     START_OR_SKIP(startDesktop(true));
-    launch();
-    ASSERT_TRUE(answer(startQuestion, "Escape"));
-    const WindowId window = waitForProgramWindow();
+    const WindowId window = launchAnswering("Escape"); // No
     ASSERT_NE(window, 0u);
 
     using Clock = std::chrono::steady_clock;

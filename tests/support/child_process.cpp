@@ -62,12 +62,7 @@ void dieWithParent(pid_t parent) {
     redirect(options.outputPath, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
     redirect(options.errorPath, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
     closeOtherDescriptors(options.inheritedFd);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(program, arguments);
     execvp(program.c_str(), argv.data());
     _exit(127);
 }

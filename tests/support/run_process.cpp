@@ -15,12 +15,7 @@ namespace {
     dup2(nullFd, STDIN_FILENO);
     dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(program, arguments);
     execv(program.c_str(), argv.data());
     _exit(127);
 }
@@ -52,6 +47,17 @@ void drain(int outFd, int errFd, ProcessResult& result) {
 }
 
 } // namespace
+
+std::vector<char*> argumentVector(const std::string& program,
+                                  const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments) {
     int outPipe[2];

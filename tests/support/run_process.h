@@ -12,6 +12,10 @@ struct ProcessResult {
     std::string err;
 };
 
+// The argv of an exec: the program, its arguments, a null. Points into the strings given.
+std::vector<char*> argumentVector(const std::string& program,
+                                  const std::vector<std::string>& arguments);
+
 // Runs `program` with `arguments` (no shell), stdin from /dev/null, waiting for it to end.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments);
 
