@@ -136,10 +136,14 @@ std::optional<Image> ProgramCase::pictureOfSwarm(WindowId window, const std::str
         }
         std::this_thread::sleep_for(pollInterval);
     }
-    if (picture) {
-        writePng(*picture, picturePath(name + "-unlit"));
+    if (!picture) {
+        ADD_FAILURE() << "the window could not be read (" << name << ")";
+        return std::nullopt;
     }
-    ADD_FAILURE() << "the window never showed the swarm (" << name << ")";
+    const std::string path = picturePath(name + "-not-a-swarm");
+    writePng(*picture, path);
+    ADD_FAILURE() << "the window never showed the swarm: " << surveyColours(*picture).lit
+                  << " pixels lit of " << picture->pixels.size() << ", the last look is " << path;
     return std::nullopt;
 }
 
