@@ -17,7 +17,9 @@ StockObject moduleObject{0};
 StockObject winLogoIcon{32517};
 StockObject arrowCursor{32512};
 
-bool isAtom(LPCSTR nameOrAtom) { return reinterpret_cast<ULONG_PTR>(nameOrAtom) < 0x10000; }
+bool isAtom(LPCSTR nameOrAtom) {
+    return reinterpret_cast<ULONG_PTR>(nameOrAtom) < 0x10000;
+}
 
 } // namespace
 
@@ -52,9 +54,8 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName) {
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
-    return instance == nullptr && cursorName == IDC_ARROW
-               ? reinterpret_cast<HCURSOR>(&arrowCursor)
-               : nullptr;
+    return instance == nullptr && cursorName == IDC_ARROW ? reinterpret_cast<HCURSOR>(&arrowCursor)
+                                                          : nullptr;
 }
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {

@@ -13,7 +13,9 @@
 namespace tessarine::sdl {
 namespace {
 
-bool sameSize(const SDL_DisplayMode& a, const SDL_DisplayMode& b) { return a.w == b.w && a.h == b.h; }
+bool sameSize(const SDL_DisplayMode& a, const SDL_DisplayMode& b) {
+    return a.w == b.w && a.h == b.h;
+}
 
 // SDL lists the modes largest first and, for one size, the fastest refresh first.
 std::optional<SDL_DisplayMode> findMode(const DEVMODEA& request) {
@@ -22,7 +24,8 @@ std::optional<SDL_DisplayMode> findMode(const DEVMODEA& request) {
         return std::nullopt;
     }
     const int width = (request.dmFields & DM_PELSWIDTH) != 0 ? int(request.dmPelsWidth) : desktop.w;
-    const int height = (request.dmFields & DM_PELSHEIGHT) != 0 ? int(request.dmPelsHeight) : desktop.h;
+    const int height =
+        (request.dmFields & DM_PELSHEIGHT) != 0 ? int(request.dmPelsHeight) : desktop.h;
     const bool anyRefresh = (request.dmFields & DM_DISPLAYFREQUENCY) == 0;
     std::optional<SDL_DisplayMode> sizeOnly;
     const int count = SDL_GetNumDisplayModes(0);

@@ -8,9 +8,13 @@
 namespace tessarine::sdl {
 namespace {
 
-constexpr WORD vk(WPARAM code) { return static_cast<WORD>(code); }
+constexpr WORD vk(WPARAM code) {
+    return static_cast<WORD>(code);
+}
 
-constexpr KeyRun one(SDL_Keycode key, WPARAM virtualKey) { return {key, key, vk(virtualKey)}; }
+constexpr KeyRun one(SDL_Keycode key, WPARAM virtualKey) {
+    return {key, key, vk(virtualKey)};
+}
 
 constexpr std::array keyRuns{
     KeyRun{SDLK_a, SDLK_z, 'A'},

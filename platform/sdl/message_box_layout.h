@@ -11,7 +11,7 @@ namespace tessarine::sdl {
 
 struct MessageBoxLayout {
     std::span<const SDL_MessageBoxButtonData> buttons; // left to right; empty: type not offered
-    Uint32 iconFlags;                                   // SDL_MESSAGEBOX_ERROR, _WARNING, ...
+    Uint32 iconFlags;                                  // SDL_MESSAGEBOX_ERROR, _WARNING, ...
 };
 
 MessageBoxLayout messageBoxLayout(UINT type);

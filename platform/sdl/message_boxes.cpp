@@ -26,7 +26,8 @@ struct ButtonRow {
     UINT type;
     std::span<const SDL_MessageBoxButtonData> buttons;
 };
-constexpr std::array buttonRows{ButtonRow{MB_OK, okButtons}, ButtonRow{MB_OKCANCEL, okCancelButtons},
+constexpr std::array buttonRows{ButtonRow{MB_OK, okButtons},
+                                ButtonRow{MB_OKCANCEL, okCancelButtons},
                                 ButtonRow{MB_YESNO, yesNoButtons}};
 
 struct IconRow {
@@ -38,9 +39,14 @@ constexpr std::array iconRows{IconRow{MB_ICONSTOP, SDL_MESSAGEBOX_ERROR},
                               IconRow{MB_ICONQUESTION, SDL_MESSAGEBOX_INFORMATION},
                               IconRow{MB_ICONINFORMATION, SDL_MESSAGEBOX_INFORMATION}};
 
-// Each line of the text under the caption, so a multi-line text stays readable.
+// The reason once (it is the same for every box of a run without a display), then the caption
+// and each line of the text under it, so a multi-line text stays readable.
 void printToStderr(const std::string& caption, const std::string& text, const std::string& why) {
-    std::fprintf(stderr, "message box not shown: %s\n[%s]\n", why.c_str(), caption.c_str());
+    static std::string reasonGiven;
+    if (why != reasonGiven) {
+        std::fprintf(stderr, "message boxes cannot be shown: %s\n", why.c_str());
+        reasonGiven = why;
+    }
     std::string indented = "    ";
     for (const char c : text) {
         indented += c;
@@ -48,7 +54,7 @@ void printToStderr(const std::string& caption, const std::string& text, const st
             indented += "    ";
         }
     }
-    std::fprintf(stderr, "%s\n", indented.c_str());
+    std::fprintf(stderr, "[%s]\n%s\n", caption.c_str(), indented.c_str());
 }
 
 // SDL answers -1 when the box was closed without a button: that is the Escape button.

@@ -39,7 +39,8 @@ void translateKey(const SDL_KeyboardEvent& key) {
     LPARAM lParam = 1; // the repeat count
     lParam |= alt ? altContextBit : 0;
     lParam |= down ? (key.repeat != 0 ? previousStateBit : 0) : previousStateBit | transitionBit;
-    const UINT code = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    const UINT code =
+        system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     state.queue.push_back(messageAt(key.timestamp, handleOf(*window), code, virtualKey, lParam));
 }
 
@@ -72,7 +73,8 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
         window->maximized = event.event == SDL_WINDOWEVENT_MAXIMIZED;
         leaveMinimized(handle);
-        reportSize(handle, event.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED);
+        reportSize(handle,
+                   event.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (!window->minimized) {

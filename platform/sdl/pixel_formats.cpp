@@ -2,8 +2,8 @@
 // Offered: RGBA, drawn to a window, with OpenGL, as R5G6B5, R8G8B8 or R8G8B8A8, a depth buffer of
 // 0, 16, 24 or 32 bits, 0 or 8 stencil bits, double- or single-buffered. On X11 a window's visual
 // is fixed when its native window is made, so SetPixelFormat remakes the (still hidden) native
-// window with the display's nearest visual (an R5G6B5 request on a 24-bit display gets R8G8B8). Missing: colour-index formats, bitmaps, accumulation buffers,
-// DescribePixelFormat.
+// window with the display's nearest visual (an R5G6B5 request on a 24-bit display gets R8G8B8).
+// Missing: colour-index formats, bitmaps, accumulation buffers, DescribePixelFormat.
 #include "pixel_formats.h"
 #include "x11_display.h"
 
@@ -123,8 +123,8 @@ int choosePixelFormat(const PIXELFORMATDESCRIPTOR& request) {
     const int stencil = request.cStencilBits > 0 ? 1 : 0;
     const int single = (request.dwFlags & PFD_DOUBLEBUFFER) != 0 ? 0 : 1;
     const int perColour = static_cast<int>(depths.size() * stencils.size()) * buffering;
-    return 1 + colourFor(request) * perColour + depthFor(request) * int(stencils.size()) * buffering +
-           stencil * buffering + single;
+    return 1 + colourFor(request) * perColour +
+           depthFor(request) * int(stencils.size()) * buffering + stencil * buffering + single;
 }
 
 } // namespace tessarine::sdl

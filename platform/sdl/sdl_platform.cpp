@@ -33,15 +33,21 @@ std::vector<const char*> reachableDrivers() {
     return drivers;
 }
 
+// The first failure says most: it is the driver the user's environment points at.
 bool startDriver(SdlPlatform& state, const char* driver) {
     if (driver != nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.absentReason = std::string("no display could be opened: ") + SDL_GetError();
-        return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        return true;
     }
-    return true;
+    if (state.absentReason.empty()) {
+        state.absentReason =
+            driver != nullptr && std::string(driver) == "x11"
+                ? std::string("the X display ") + std::getenv("DISPLAY") + " cannot be opened"
+                : std::string("no display could be opened: ") + SDL_GetError();
+    }
+    return false;
 }
 
 // With a window open, SIGINT and SIGTERM ask it to close, as its close button does. With none
@@ -74,12 +80,14 @@ bool startVideo(SdlPlatform& state) {
     if (isSet("SDL_VIDEODRIVER")) { // the user's choice, even of the offscreen or dummy driver
         started = startDriver(state, nullptr);
     } else {
-        state.absentReason = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         for (const char* driver : reachableDrivers()) {
             if ((started = startDriver(state, driver))) {
                 break;
             }
         }
+    }
+    if (!started && !isSet("SDL_VIDEODRIVER") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        state.absentReason = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     }
     if (started) {
         SDL_StopTextInput(); // keys arrive as key events; no input method is wanted
@@ -103,7 +111,9 @@ bool videoReady() {
     return state.video == VideoStatus::ready;
 }
 
-HWND handleOf(Window& window) { return reinterpret_cast<HWND>(&window); }
+HWND handleOf(Window& window) {
+    return reinterpret_cast<HWND>(&window);
+}
 
 Window* findWindow(HWND handle) {
     for (const std::unique_ptr<Window>& window : platform().windows) {

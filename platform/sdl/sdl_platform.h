@@ -65,8 +65,8 @@ struct GlContext {
 enum class VideoStatus { untried, ready, absent };
 
 struct DisplayModeState {
-    bool switched = false;      // a CDS_FULLSCREEN change is in force
-    SDL_DisplayMode mode{};     // the mode switched to
+    bool switched = false;        // a CDS_FULLSCREEN change is in force
+    SDL_DisplayMode mode{};       // the mode switched to
     SDL_Window* holder = nullptr; // keeps the mode until a covering window is shown
 };
 
@@ -118,7 +118,7 @@ void reportActivation(HWND window, bool active);
 const WindowClass* findClass(LPCSTR nameOrAtom);
 SDL_Window* createNativeWindow(const Window& window, Uint32 extraFlags);
 void fitLateFrame(HWND window); // a frame that came after ShowWindow stopped waiting for it
-void releaseModeHolder(); // once a covering window holds the mode itself
+void releaseModeHolder();       // once a covering window holds the mode itself
 
 // The "A" functions take text in Windows' ANSI code page; SDL takes UTF-8.
 std::string ansiToUtf8(LPCSTR text);

@@ -15,7 +15,9 @@ namespace {
 
 constexpr Uint32 framingWaitMs = 250; // how long ShowWindow waits for the window manager's frame
 
-bool isDecorated(const Window& window) { return (window.style & WS_POPUP) == 0; }
+bool isDecorated(const Window& window) {
+    return (window.style & WS_POPUP) == 0;
+}
 
 bool announceCreation(HWND handle, LPVOID param) {
     const Window& window = *findWindow(handle);
@@ -40,8 +42,8 @@ bool announceCreation(HWND handle, LPVOID param) {
     }
     reportSize(handle, SIZE_RESTORED);
     if (const Window* created = findWindow(handle)) {
-        sendMessage(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(created->x),
-                                                     static_cast<WORD>(created->y)));
+        sendMessage(handle, WM_MOVE, 0,
+                    MAKELPARAM(static_cast<WORD>(created->x), static_cast<WORD>(created->y)));
     }
     return findWindow(handle) != nullptr;
 }
@@ -170,8 +172,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             int y, int width, int height, HWND parent, HMENU menu, HINSTANCE,
                             LPVOID param) {
     const WindowClass* windowClass = findClass(className);
-    if (windowClass == nullptr || parent != nullptr || menu != nullptr ||
-        (style & WS_CHILD) != 0 || width <= 0 || height <= 0 || !videoReady()) {
+    if (windowClass == nullptr || parent != nullptr || menu != nullptr || (style & WS_CHILD) != 0 ||
+        width <= 0 || height <= 0 || !videoReady()) {
         return nullptr;
     }
     SdlPlatform& state = platform();
@@ -181,9 +183,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->style = style;
     window->exStyle = exStyle;
     window->x = x, window->y = y, window->width = width, window->height = height;
-    window->coversDisplay = (style & WS_POPUP) != 0 && state.display.switched && x == 0 &&
-                            y == 0 && width == state.display.mode.w &&
-                            height == state.display.mode.h;
+    window->coversDisplay = (style & WS_POPUP) != 0 && state.display.switched && x == 0 && y == 0 &&
+                            width == state.display.mode.w && height == state.display.mode.h;
     window->native = createNativeWindow(*window, 0);
     if (window->native == nullptr) {
         return nullptr;

@@ -31,7 +31,9 @@ int glxValue(Display* display, XVisualInfo& visual, int attribute) {
 }
 
 // Lower is nearer. Fewer bits than asked weigh much more than more bits than asked.
-int distance(int have, int want) { return have >= want ? have - want : (want - have) * 16; }
+int distance(int have, int want) {
+    return have >= want ? have - want : (want - have) * 16;
+}
 
 int score(Display* display, XVisualInfo& visual, const PixelFormat& format) {
     if (glxValue(display, visual, GLX_USE_GL) != 1 || glxValue(display, visual, GLX_RGBA) != 1 ||

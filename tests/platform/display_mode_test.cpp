@@ -2,11 +2,11 @@
 // program's fall-back question expects; the mode in use is "switched to" at once; the cursor
 // counts as Windows counts.
 #include "message_log.h"
-#include "screen_modes.h"
 #include "screen_environment.h"
+#include "screen_modes.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 namespace tessarine::platform_tests {
 namespace {

@@ -3,8 +3,8 @@
 #include "message_log.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <array>
 

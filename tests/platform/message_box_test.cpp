@@ -84,10 +84,10 @@ TEST(NoDisplay, BoxesAnswerZeroAndTheirWordsGoToStderr) {
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "question 0\nmode -1\nwindow none\npeek 0\nbox 0\n");
     EXPECT_EQ(result.err,
-              "message box not shown: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"
+              "message boxes cannot be shown: no display (neither DISPLAY nor WAYLAND_DISPLAY is "
+              "set)\n"
               "[Start FullScreen?]\n"
               "    Would You Like To Run In Fullscreen Mode?\n"
-              "message box not shown: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"
               "[Korro GL]\n"
               "    The Requested Fullscreen Mode Is Not Supported By\n"
               "    Your Video Card. Use Windowed Mode Instead?\n");
@@ -96,8 +96,8 @@ TEST(NoDisplay, BoxesAnswerZeroAndTheirWordsGoToStderr) {
 TEST(Signals, EndTheProgramWhenNoWindowIsLeftToClose) {
     testing::ChildOptions options;
     options.setEnvironment = {{"DISPLAY", ScreenEnvironment::display()}};
-    const auto result = testing::runBounded(PROBE_BINARY, {"signal-without-window"}, options,
-                                            Milliseconds(10000));
+    const auto result =
+        testing::runBounded(PROBE_BINARY, {"signal-without-window"}, options, Milliseconds(10000));
     EXPECT_EQ(result.out, "window made\n");
     EXPECT_EQ(result.exitStatus, 128 + SIGINT) << result.err;
 }

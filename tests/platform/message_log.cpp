@@ -38,8 +38,8 @@ void registerLoggingClass(const char* name) {
 
 HWND createLoggedWindow(const char* className, DWORD style) {
     registerLoggingClass(className);
-    const HWND window = CreateWindowExA(WS_EX_APPWINDOW, className, "Logged", style, 0, 0, 800,
-                                        600, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    const HWND window = CreateWindowExA(WS_EX_APPWINDOW, className, "Logged", style, 0, 0, 800, 600,
+                                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     messageLog().clear();
     return window;
 }
@@ -48,14 +48,22 @@ namespace {
 
 std::string nameOf(UINT code) {
     static constexpr std::array<std::pair<UINT, const char*>, 17> names{{
-        {WM_CREATE, "WM_CREATE"},         {WM_DESTROY, "WM_DESTROY"},
-        {WM_MOVE, "WM_MOVE"},             {WM_SIZE, "WM_SIZE"},
-        {WM_ACTIVATE, "WM_ACTIVATE"},     {WM_SETFOCUS, "WM_SETFOCUS"},
-        {WM_CLOSE, "WM_CLOSE"},           {WM_QUIT, "WM_QUIT"},
-        {WM_SHOWWINDOW, "WM_SHOWWINDOW"}, {WM_NCCREATE, "WM_NCCREATE"},
-        {WM_NCDESTROY, "WM_NCDESTROY"},   {WM_KEYDOWN, "WM_KEYDOWN"},
-        {WM_KEYUP, "WM_KEYUP"},           {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
-        {WM_SYSKEYUP, "WM_SYSKEYUP"},     {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
+        {WM_CREATE, "WM_CREATE"},
+        {WM_DESTROY, "WM_DESTROY"},
+        {WM_MOVE, "WM_MOVE"},
+        {WM_SIZE, "WM_SIZE"},
+        {WM_ACTIVATE, "WM_ACTIVATE"},
+        {WM_SETFOCUS, "WM_SETFOCUS"},
+        {WM_CLOSE, "WM_CLOSE"},
+        {WM_QUIT, "WM_QUIT"},
+        {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
+        {WM_NCCREATE, "WM_NCCREATE"},
+        {WM_NCDESTROY, "WM_NCDESTROY"},
+        {WM_KEYDOWN, "WM_KEYDOWN"},
+        {WM_KEYUP, "WM_KEYUP"},
+        {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
+        {WM_SYSKEYUP, "WM_SYSKEYUP"},
+        {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
         {WM_KILLFOCUS, "WM_KILLFOCUS"},
     }};
     for (const auto& [value, name] : names) {
@@ -81,7 +89,8 @@ std::string describe(const std::vector<LoggedMessage>& messages) {
     for (const LoggedMessage& message : messages) {
         char line[96];
         if (message.anyParameters) {
-            std::snprintf(line, sizeof line, "    %s (any parameters)\n", nameOf(message.code).c_str());
+            std::snprintf(line, sizeof line, "    %s (any parameters)\n",
+                          nameOf(message.code).c_str());
         } else {
             std::snprintf(line, sizeof line, "    %s wParam 0x%lx lParam 0x%lx\n",
                           nameOf(message.code).c_str(), static_cast<unsigned long>(message.wParam),

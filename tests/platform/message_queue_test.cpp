@@ -11,7 +11,9 @@
 namespace tessarine::platform_tests {
 namespace {
 
-Uint32 sdlWindowId(HWND window) { return SDL_GetWindowID(sdl::findWindow(window)->native); }
+Uint32 sdlWindowId(HWND window) {
+    return SDL_GetWindowID(sdl::findWindow(window)->native);
+}
 
 void pushKey(HWND window, Uint32 type, SDL_Keycode key, Uint16 modifiers = 0, Uint8 repeat = 0) {
     SDL_Event event{};
@@ -60,13 +62,13 @@ TEST(MessageQueue, KeysArePostedWithVirtualKeyCodes) {
     pushKey(window, SDL_KEYDOWN, SDLK_MUTE);                      // no virtual key: dropped
     pushKey(window, SDL_KEYUP, SDLK_LSHIFT);
     EXPECT_EQ(compareMessages({{WM_KEYDOWN, VK_ESCAPE, 1},
-                       {WM_KEYDOWN, VK_ESCAPE, repeatBit | 1},
-                       {WM_KEYUP, VK_ESCAPE, keyUpBits | 1},
-                       {WM_SYSKEYDOWN, VK_F1 + 3, altBit | 1},
-                       {WM_SYSKEYDOWN, VK_F1 + 9, 1},
-                       {WM_KEYDOWN, 'Q', 1},
-                       {WM_KEYUP, VK_SHIFT, keyUpBits | 1}},
-                      drainQueue(window)),
+                               {WM_KEYDOWN, VK_ESCAPE, repeatBit | 1},
+                               {WM_KEYUP, VK_ESCAPE, keyUpBits | 1},
+                               {WM_SYSKEYDOWN, VK_F1 + 3, altBit | 1},
+                               {WM_SYSKEYDOWN, VK_F1 + 9, 1},
+                               {WM_KEYDOWN, 'Q', 1},
+                               {WM_KEYUP, VK_SHIFT, keyUpBits | 1}},
+                              drainQueue(window)),
               "");
     EXPECT_EQ(compareLog({}), "") << "input is posted, not sent";
 
@@ -164,26 +166,31 @@ TEST(DefaultProcedure, ClosesOnCommandAndOnAltF4) {
         std::vector<LoggedMessage> expected;
         bool destroys;
     };
-    const std::vector<LoggedMessage> closing{{WM_CLOSE, 0, 0}, {WM_DESTROY, 0, 0},
-                                             {WM_NCDESTROY, 0, 0}};
+    const std::vector<LoggedMessage> closing{
+        {WM_CLOSE, 0, 0}, {WM_DESTROY, 0, 0}, {WM_NCDESTROY, 0, 0}};
     auto then = [&closing](std::vector<LoggedMessage> first) {
         first.insert(first.end(), closing.begin(), closing.end());
         return first;
     };
     const std::vector<Case> cases{
         {{nullptr, WM_SYSCOMMAND, SC_CLOSE, 0, 0, {}}, then({{WM_SYSCOMMAND, SC_CLOSE, 0}}), true},
-        {{nullptr, WM_SYSCOMMAND, SC_CLOSE | 3, 0, 0, {}}, then({{WM_SYSCOMMAND, SC_CLOSE | 3, 0}}), true},
+        {{nullptr, WM_SYSCOMMAND, SC_CLOSE | 3, 0, 0, {}},
+         then({{WM_SYSCOMMAND, SC_CLOSE | 3, 0}}),
+         true},
         {{nullptr, WM_SYSKEYDOWN, VK_F1 + 3, altBit | 1, 0, {}},
-         then({{WM_SYSKEYDOWN, VK_F1 + 3, altBit | 1}, {WM_SYSCOMMAND, SC_CLOSE, 0}}), true},
-        {{nullptr, WM_SYSCOMMAND, SC_SCREENSAVE, 0, 0, {}}, {{WM_SYSCOMMAND, SC_SCREENSAVE, 0}}, false},
+         then({{WM_SYSKEYDOWN, VK_F1 + 3, altBit | 1}, {WM_SYSCOMMAND, SC_CLOSE, 0}}),
+         true},
+        {{nullptr, WM_SYSCOMMAND, SC_SCREENSAVE, 0, 0, {}},
+         {{WM_SYSCOMMAND, SC_SCREENSAVE, 0}},
+         false},
         {{nullptr, WM_SYSKEYDOWN, VK_F1 + 3, 1, 0, {}}, {{WM_SYSKEYDOWN, VK_F1 + 3, 1}}, false},
     };
     for (Case c : cases) {
         c.message.hwnd = createLoggedWindow("Default");
         ASSERT_NE(c.message.hwnd, nullptr);
         DispatchMessageA(&c.message);
-        EXPECT_EQ(compareLog(c.expected), "") << describe({{c.message.message, c.message.wParam,
-                                                            c.message.lParam}});
+        EXPECT_EQ(compareLog(c.expected), "")
+            << describe({{c.message.message, c.message.wParam, c.message.lParam}});
         EXPECT_EQ(GetDC(c.message.hwnd) == nullptr, c.destroys);
         DestroyWindow(c.message.hwnd);
     }

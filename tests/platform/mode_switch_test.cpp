@@ -41,7 +41,8 @@ TEST(ModeSwitch, IsMadeBeforeTheWindowAndUndoneAtTheEnd) {
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     EXPECT_EQ(current(), (ScreenMode{800, 600})) << "switched by the time the call returned";
 
-    const HWND window = createLoggedWindow("Covering", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    const HWND window =
+        createLoggedWindow("Covering", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     ASSERT_NE(window, nullptr);
     ShowWindow(window, SW_SHOW);
     e2e::XClient client(server->display());

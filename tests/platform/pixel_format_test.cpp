@@ -50,11 +50,10 @@ TEST(PixelFormats, WhatCannotBeOfferedIsZero) {
 TEST(PixelFormats, EveryIndexIsItsFormatsOwn) {
     for (int index = 1; index <= pixelFormatCount; ++index) {
         const PixelFormat format = pixelFormatAt(index);
-        PIXELFORMATDESCRIPTOR r = request(static_cast<BYTE>(format.red + format.green + format.blue),
-                                          static_cast<BYTE>(format.alpha),
-                                          static_cast<BYTE>(format.depth),
-                                          static_cast<BYTE>(format.stencil),
-                                          format.doubleBuffer ? PFD_DOUBLEBUFFER : 0);
+        PIXELFORMATDESCRIPTOR r =
+            request(static_cast<BYTE>(format.red + format.green + format.blue),
+                    static_cast<BYTE>(format.alpha), static_cast<BYTE>(format.depth),
+                    static_cast<BYTE>(format.stencil), format.doubleBuffer ? PFD_DOUBLEBUFFER : 0);
         EXPECT_EQ(choosePixelFormat(r), index);
     }
 }

@@ -38,8 +38,9 @@ int withoutDisplay() {
     std::printf("window %s\n", createWindow() == nullptr ? "none" : "made");
     MSG message{};
     std::printf("peek %d\n", PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
-    std::printf("box %d\n", MessageBoxA(nullptr, "The Requested Fullscreen Mode Is Not Supported By\n"
-                                                 "Your Video Card. Use Windowed Mode Instead?",
+    std::printf("box %d\n", MessageBoxA(nullptr,
+                                        "The Requested Fullscreen Mode Is Not Supported By\n"
+                                        "Your Video Card. Use Windowed Mode Instead?",
                                         "Korro GL", MB_YESNO | MB_ICONEXCLAMATION));
     return 0;
 }
@@ -59,7 +60,7 @@ int signalWithoutWindow() {
 int showBox(const char* caption, const char* type) {
     const UINT boxType = static_cast<UINT>(std::strtoul(type, nullptr, 0));
     std::printf("answer %d\n", MessageBoxA(nullptr, "Would You Like To Run In Fullscreen Mode?",
-                                            caption, boxType));
+                                           caption, boxType));
     return 0;
 }
 

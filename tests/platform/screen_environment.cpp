@@ -32,7 +32,11 @@ void ScreenEnvironment::TearDown() {
     folder_.reset();
 }
 
-const std::string& ScreenEnvironment::display() { return displayName; }
-const std::filesystem::path& ScreenEnvironment::folder() { return folderPath; }
+const std::string& ScreenEnvironment::display() {
+    return displayName;
+}
+const std::filesystem::path& ScreenEnvironment::folder() {
+    return folderPath;
+}
 
 } // namespace tessarine::platform_tests

@@ -42,9 +42,9 @@ TEST(Classes, RegistrationNeedsAProcedureAndAFreshName) {
 TEST(Windows, CreateShowAndDestroySendWhatWindowsSends) {
     registerLoggingClass("Lifecycle");
     messageLog().clear();
-    const HWND window = CreateWindowExA(WS_EX_APPWINDOW, "Lifecycle", "Tessarine",
-                                        WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                                        GetModuleHandleA(nullptr), nullptr);
+    const HWND window =
+        CreateWindowExA(WS_EX_APPWINDOW, "Lifecycle", "Tessarine", WS_OVERLAPPEDWINDOW, 0, 0, 800,
+                        600, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     // No window manager frames it here, so the client area is the whole 800 by 600.
     EXPECT_EQ(compareLog({{WM_NCCREATE, 0, 0, true},
@@ -127,9 +127,9 @@ TEST(Windows, OuterRectangleIsKeptUnderAWindowManager) {
         const char* title;
         bool framed;
     };
-    for (const Case& c : {Case{WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "Framed",
-                               true},
-                          Case{WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "Borderless", false}}) {
+    for (const Case& c :
+         {Case{WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "Framed", true},
+          Case{WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "Borderless", false}}) {
         registerLoggingClass("Placed");
         const HWND window = CreateWindowExA(WS_EX_APPWINDOW, "Placed", c.title, c.style, 0, 0, 800,
                                             600, nullptr, nullptr, nullptr, nullptr);
@@ -145,8 +145,9 @@ TEST(Windows, OuterRectangleIsKeptUnderAWindowManager) {
         EXPECT_EQ(inner->width < 800 && inner->height < 600, c.framed) << c.title;
         const LPARAM clientSize = MAKELPARAM(inner->width, inner->height);
         ASSERT_FALSE(messageLog().empty());
-        const auto lastSize = std::find_if(messageLog().rbegin(), messageLog().rend(),
-                                           [](const LoggedMessage& m) { return m.code == WM_SIZE; });
+        const auto lastSize =
+            std::find_if(messageLog().rbegin(), messageLog().rend(),
+                         [](const LoggedMessage& m) { return m.code == WM_SIZE; });
         if (c.framed) {
             ASSERT_NE(lastSize, messageLog().rend()) << describe(messageLog());
             EXPECT_EQ(lastSize->lParam, clientSize) << describe(messageLog());
