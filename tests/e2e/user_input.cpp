@@ -52,6 +52,11 @@ bool UserInput::restore(WindowId window) {
     return xdotool({"windowactivate", "--sync", hex(window)});
 }
 
+bool UserInput::resize(WindowId window, int width, int height) {
+    return xdotool({"windowsize", "--sync", hex(window), std::to_string(width),
+                    std::to_string(height)});
+}
+
 bool answerBox(XClient& client, UserInput& input, const std::string& caption,
                const std::string& key, std::string& whyNot) {
     const WindowId box = client.waitForWindow(caption, boxTimeout);

@@ -21,7 +21,9 @@ public:
 
     // Through the window manager, as its title-bar buttons do.
     bool minimise(WindowId window);
-    bool restore(WindowId window);
+    bool restore(WindowId window); // also how another window is brought to the front
+    // The client area's new size, as dragging a corner of the frame would make it.
+    bool resize(WindowId window, int width, int height);
 
     const std::string& lastError() const { return lastError_; }
 

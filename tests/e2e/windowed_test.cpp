@@ -55,6 +55,45 @@ TEST_F(WindowedRun, CloseButtonEndsWithStatusZero) {
     EXPECT_EQ(client_->findWindow(programTitle), 0u);
 }
 
+// Dragging the frame to a new size: the swarm is drawn for the new client area, centred in it.
+TEST_F(WindowedRun, ResizedWindowDrawsForItsNewClientArea) {
+    START_OR_SKIP(startDesktop(true));
+    const WindowId window = launchAnswering("Escape");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(pictureOfSwarm(window, "before"));
+    ASSERT_TRUE(input_->resize(window, 500, 400)) << input_->lastError();
+    ASSERT_EQ(client_->geometry(window).value_or(Rectangle{}).width, 500);
+    const std::optional<Image> before = client_->capture(window);
+    ASSERT_TRUE(before);
+    const std::optional<Image> after = laterPicture(window, *before, "resized");
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->width, 500);
+    ASSERT_EQ(after->height, 400);
+    const std::vector<FrameMatch> frames = framesOf({*after}, window);
+    EXPECT_GE(frames[0].score, confidentScore);
+    EXPECT_EQ(frames[0].viewport, (Viewport{500, 400}));
+    EXPECT_EQ(endWithEscape(window), escapeKeyCode);
+}
+
+// Losing the focus is not being minimised: the swarm goes on behind another window's focus.
+TEST_F(WindowedRun, SwarmGoesOnWhileAnotherWindowHasTheFocus) {
+    START_OR_SKIP(startDesktop(true));
+    const WindowId window = launchAnswering("Escape");
+    ASSERT_NE(window, 0u);
+    const WindowId other = client_->openPlainWindow("other", {820, 0, 200, 150});
+    ASSERT_NE(client_->waitForWindow("other", Milliseconds(5000)), 0u);
+    ASSERT_TRUE(input_->restore(other)) << input_->lastError();
+    ASSERT_EQ(client_->inputFocus(), other);
+    const std::optional<Image> first = pictureOfSwarm(window, "unfocused");
+    ASSERT_TRUE(first);
+    const std::optional<Image> second = laterPicture(window, *first, "still-unfocused");
+    ASSERT_TRUE(second);
+    const std::vector<FrameMatch> frames = framesOf({*first, *second}, window);
+    EXPECT_GE(frames[1].score, confidentScore);
+    EXPECT_GT(frames[1].frame, frames[0].frame + 2);
+    EXPECT_EQ(endWithEscape(window), escapeKeyCode);
+}
+
 // Frames are counted by the pictures themselves: while minimised no frame is drawn, so across a
 // long minimised spell the run advances by only the frames drawn either side of it.
 TEST_F(WindowedRun, MinimisedSwarmStandsStillAndGoesOnWhenRestored) {

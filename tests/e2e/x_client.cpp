@@ -206,6 +206,13 @@ bool XClient::viewable(WindowId window) {
            attributes.map_state == IsViewable;
 }
 
+WindowId XClient::inputFocus() {
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display_, &focus, &revertTo);
+    return focus;
+}
+
 bool XClient::waitUntilViewable(WindowId window, bool wanted, Milliseconds timeout) {
     return pollUntil(timeout, [&] { return viewable(window) == wanted; });
 }

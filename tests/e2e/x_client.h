@@ -60,6 +60,7 @@ public:
     std::optional<Rectangle> waitForOuterGeometry(WindowId window, Rectangle wanted,
                                                   Milliseconds timeout);
     bool viewable(WindowId window);
+    WindowId inputFocus();
     bool waitUntilViewable(WindowId window, bool wanted, Milliseconds timeout);
 
     std::optional<Image> capture(WindowId window);
