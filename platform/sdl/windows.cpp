@@ -13,7 +13,7 @@
 namespace tessarine::sdl {
 namespace {
 
-constexpr Uint32 framingWaitMs = 250; // how long ShowWindow waits for the window manager's frame
+constexpr Uint32 framingWaitMs = 250; // how long a window manager may take to frame or activate
 
 bool isDecorated(const Window& window) {
     return (window.style & WS_POPUP) == 0;
@@ -72,6 +72,17 @@ void waitForFrame(Window& window) {
     window.framePending = true;
     const Uint32 deadline = SDL_GetTicks() + framingWaitMs;
     while (!fitOuterRectangle(window) && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
+        SDL_PumpEvents(); // events stay queued for PeekMessageA
+        SDL_Delay(2);
+    }
+}
+
+// Windows activates at once; a window manager does it when it gets round to the request. Waiting
+// for it keeps a late activation from taking the focus back from a window the user chose since.
+void waitForFocus(const Window& window) {
+    const Uint32 deadline = SDL_GetTicks() + framingWaitMs;
+    while ((SDL_GetWindowFlags(window.native) & SDL_WINDOW_INPUT_FOCUS) == 0 &&
+           !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
         SDL_PumpEvents(); // events stay queued for PeekMessageA
         SDL_Delay(2);
     }
@@ -242,9 +253,14 @@ BOOL WINAPI SetForegroundWindow(HWND handle) {
         return FALSE;
     }
     SDL_RaiseWindow(window->native); // asks the window manager to activate it
+    if (window->visible && hasWindowManager(window->native)) {
+        waitForFocus(*window);
+    }
     return TRUE;
 }
 
+// Keyboard focus moves among the program's own windows only: like Windows, SetFocus never takes
+// it from another program's window (that is SetForegroundWindow's business, and the user's).
 HWND WINAPI SetFocus(HWND handle) {
     SdlPlatform& state = platform();
     const HWND previous = state.focus != nullptr ? handleOf(*state.focus) : nullptr;
@@ -253,7 +269,9 @@ HWND WINAPI SetFocus(HWND handle) {
         return nullptr;
     }
     state.focus = window;
-    if (window != nullptr && window->visible) {
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    if (window != nullptr && window->visible && focused != nullptr && focused != window->native &&
+        findNativeWindow(SDL_GetWindowID(focused)) != nullptr) {
         SDL_SetWindowInputFocus(window->native);
     }
     return previous;
