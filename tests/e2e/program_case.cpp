@@ -180,6 +180,22 @@ std::vector<FrameMatch> ProgramCase::framesOf(const std::vector<Image>& pictures
     return matchFrames(pictures, viewports, budget);
 }
 
+void ProgramCase::expectMovingSwarm(WindowId window) {
+    const std::optional<Image> first = pictureOfSwarm(window, "first");
+    ASSERT_TRUE(first);
+    const std::optional<Image> second = laterPicture(window, *first, "second");
+    ASSERT_TRUE(second);
+    for (const Image* picture : {&*first, &*second}) {
+        const ColourSurvey survey = surveyColours(*picture);
+        EXPECT_GE(survey.lit, 25 * 10);
+        EXPECT_EQ(survey.offColour, 0) << "of " << survey.lit << " lit pixels";
+    }
+    const std::vector<FrameMatch> frames = framesOf({*first, *second}, window);
+    EXPECT_GE(frames[0].score, confidentScore);
+    EXPECT_GE(frames[1].score, confidentScore);
+    EXPECT_GT(frames[1].frame, frames[0].frame);
+}
+
 std::optional<int> ProgramCase::endWithEscape(WindowId window) {
     EXPECT_TRUE(input_->holdKey(window, "Escape")) << input_->lastError();
     const std::optional<int> status = waitForExit();

@@ -48,6 +48,9 @@ protected:
     std::optional<Image> laterPicture(WindowId window, const Image& earlier,
                                       const std::string& name);
     std::vector<FrameMatch> framesOf(const std::vector<Image>& pictures, WindowId window);
+    // Two pictures a moment apart both show the swarm in its colours and are frames of the one
+    // deterministic run, the second a later one; failures are recorded.
+    void expectMovingSwarm(WindowId window);
 
     // Holds Escape down until the program has ended, as a user would; its exit status.
     std::optional<int> endWithEscape(WindowId window);

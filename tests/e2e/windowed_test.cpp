@@ -2,7 +2,6 @@
 // window, the swarm it shows, and each way a user ends the run or sets the window aside.
 #include "program_case.h"
 #include "screen_modes.h"
-#include "swarm_look.h"
 
 #include <thread>
 
@@ -24,20 +23,7 @@ TEST_F(WindowedRun, ShowsTheMovingSwarmAndEndsOnEscape) {
     ASSERT_TRUE(inside);
     EXPECT_LT(inside->width * inside->height, 800 * 600);
 
-    const std::optional<Image> first = pictureOfSwarm(window, "first");
-    ASSERT_TRUE(first);
-    const std::optional<Image> second = laterPicture(window, *first, "second");
-    ASSERT_TRUE(second);
-    for (const Image* picture : {&*first, &*second}) {
-        const ColourSurvey survey = surveyColours(*picture);
-        EXPECT_GE(survey.lit, 25 * 10);
-        EXPECT_EQ(survey.offColour, 0) << "of " << survey.lit << " lit pixels";
-    }
-    // Both pictures are frames of the one deterministic run, the second a later one.
-    const std::vector<FrameMatch> frames = framesOf({*first, *second}, window);
-    EXPECT_GE(frames[0].score, confidentScore);
-    EXPECT_GE(frames[1].score, confidentScore);
-    EXPECT_GT(frames[1].frame, frames[0].frame);
+    expectMovingSwarm(window);
 
     // The last message before the idle pass that sees Escape is its WM_KEYDOWN (or the WM_CHAR
     // it is translated into, or an auto-repeat of it): all carry 27. No other input is in flight.

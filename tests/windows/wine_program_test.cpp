@@ -7,7 +7,6 @@
 
 #include "program_case.h"
 #include "screen_modes.h"
-#include "swarm_look.h"
 #include "wine_environment.h"
 
 namespace tessarine::e2e {
@@ -54,20 +53,8 @@ TEST_F(WineRun, NoGivesAWindowThatDrawsTheSwarmAndEscapeEndsIt) {
     const WindowId window = waitForProgramWindow();
     ASSERT_NE(window, 0u);
 
-    const std::optional<Image> first = pictureOfSwarm(window, "first");
-    ASSERT_TRUE(first);
-    const std::optional<Image> second = laterPicture(window, *first, "second");
-    ASSERT_TRUE(second);
-    for (const Image* picture : {&*first, &*second}) {
-        const ColourSurvey survey = surveyColours(*picture);
-        EXPECT_GE(survey.lit, 25 * 10);
-        EXPECT_EQ(survey.offColour, 0) << "of " << survey.lit << " lit pixels";
-    }
     // The Windows build draws the very frames of the one deterministic run.
-    const std::vector<FrameMatch> frames = framesOf({*first, *second}, window);
-    EXPECT_GE(frames[0].score, confidentScore);
-    EXPECT_GE(frames[1].score, confidentScore);
-    EXPECT_GT(frames[1].frame, frames[0].frame);
+    expectMovingSwarm(window);
 
     // The last message taken is the key press (VK_ESCAPE), the character that TranslateMessage
     // makes of it (ESC) or an auto-repeat: 27 in every case.
@@ -78,9 +65,7 @@ TEST_F(WineRun, NoGivesAWindowThatDrawsTheSwarmAndEscapeEndsIt) {
 // The window manager's close is WM_DELETE_WINDOW, which Wine turns into WM_CLOSE.
 TEST_F(WineRun, ClosingTheWindowEndsWithStatus0) {
     START_OR_SKIP(startDesktop(true));
-    launch();
-    ASSERT_TRUE(answer(startQuestion, no));
-    const WindowId window = waitForProgramWindow();
+    const WindowId window = launchAnswering(no);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(pictureOfSwarm(window, "running"));
     ASSERT_TRUE(client_->requestClose(window));
@@ -113,9 +98,7 @@ TEST_F(WineRun, DecliningWindowedModeEndsWithStatus0) {
 // Xorg's dummy driver switches modes for real. Wine changes them through XRandR.
 TEST_F(WineRun, FullScreenCoversTheScreenAt800x600AndGivesTheModeBack) {
     START_OR_SKIP(startDummyScreen({{1024, 768}, {800, 600}, {640, 480}}));
-    launch();
-    ASSERT_TRUE(answer(startQuestion, yes));
-    const WindowId window = waitForProgramWindow();
+    const WindowId window = launchAnswering(yes);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(pictureOfSwarm(window, "full-screen"));
     EXPECT_EQ(queryModes(server_->display()).current, (ScreenMode{800, 600}));
