@@ -270,8 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (crowded) {
         sceneRenderer.field = tools::crowdedField();
     }
-    Run state(
-        script); // its model starts as the program's state at load, before the open's messages
+    // The model starts as the program's state at load: the open's messages must not change it.
+    Run state(script);
     run = &state;
     installHooks();
 
