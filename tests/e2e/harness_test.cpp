@@ -1,6 +1,7 @@
 // The harness on its own, before any program runs in it: each kind of server starts on a free
 // display, offers the modes a case relies on, and the window manager frames what it manages.
 #include "screen_modes.h"
+#include "start_or_skip.h"
 #include "temporary_directory.h"
 #include "x_client.h"
 #include "x_server.h"
@@ -21,7 +22,7 @@ TEST(Harness, VirtualServerRunsOneFixedModeAndStops) {
     std::string whyNot;
     auto server = XServer::startVirtual(folder.path(), {1024, 768}, 24, whyNot);
     if (!server) {
-        GTEST_SKIP() << "Xvfb cannot start here: " << whyNot;
+        SKIP_UNLESS_CI() << "Xvfb cannot start here: " << whyNot;
     }
     {
         XClient client(server->display());
@@ -45,7 +46,7 @@ TEST(Harness, DummyServerOffersExactlyTheModesAskedFor) {
         std::string whyNot;
         auto server = XServer::startDummy(folder.path(), modes, 16, whyNot);
         if (!server) {
-            GTEST_SKIP() << "Xorg with the dummy driver cannot start here: " << whyNot;
+            SKIP_UNLESS_CI() << "Xorg with the dummy driver cannot start here: " << whyNot;
         }
         const ModeReport report = queryModes(server->display());
         EXPECT_EQ(report.current, (ScreenMode{1024, 768}));
@@ -61,7 +62,7 @@ TEST(Harness, WindowManagerTakesOverTheScreen) {
     std::string whyNot;
     auto server = XServer::startVirtual(folder.path(), {1024, 768}, 24, whyNot);
     if (!server) {
-        GTEST_SKIP() << "Xvfb cannot start here: " << whyNot;
+        SKIP_UNLESS_CI() << "Xvfb cannot start here: " << whyNot;
     }
     auto manager = WindowManager::start(folder.path(), server->display(), whyNot);
     ASSERT_TRUE(manager) << whyNot;

@@ -3,6 +3,7 @@
 #include "swarm_look.h"
 
 #include <filesystem>
+#include <iostream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -23,7 +24,6 @@ bool showsSwarm(const Image& picture) {
     const int lit = surveyColours(picture).lit;
     return lit >= fewestSwarmPixels && lit <= mostSwarmPixels;
 }
-
 
 std::string currentTestName() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "child_process.h"
+#include "start_or_skip.h"
 #include "swarm_match.h"
 #include "temporary_directory.h"
 #include "user_input.h"
@@ -75,9 +76,9 @@ private:
     std::chrono::steady_clock::time_point launchedAt_;
 };
 
-// A case may skip only when its X server cannot start at all.
+// A case may skip only when its X server cannot start at all, and never on CI.
 #define START_OR_SKIP(start)                                                                       \
     if (!(start))                                                                                  \
-    GTEST_SKIP() << whyNot_
+    SKIP_UNLESS_CI() << whyNot_
 
 } // namespace tessarine::e2e

@@ -1,7 +1,6 @@
 // The program on a desktop with a window manager, after "No" to the full-screen question: the
 // window, the swarm it shows, and each way a user ends the run or sets the window aside.
 #include "program_case.h"
-#include "screen_modes.h"
 
 #include <thread>
 

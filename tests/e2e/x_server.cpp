@@ -2,11 +2,9 @@
 
 #include "x_client.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <unistd.h>
 
 namespace tessarine::e2e {
@@ -86,7 +84,7 @@ std::unique_ptr<XServer> XServer::launch(const std::string& program,
     std::string display = readDisplayNumber(fds[0], *process);
     close(fds[0]);
     if (display.empty()) {
-        const std::optional<int> status = process->waitFor(Milliseconds(0));
+        const std::optional<int> status = process->waitFor(Milliseconds(1000));
         whyNot = program + (status ? " ended with status " + std::to_string(*status)
                                    : std::string(" gave no display number in time")) +
                  tail(testing::readFile(logPath), 12);
