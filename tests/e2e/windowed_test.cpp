@@ -69,13 +69,7 @@ TEST_F(WindowedRun, SwarmGoesOnWhileAnotherWindowHasTheFocus) {
     ASSERT_NE(client_->waitForWindow("other", Milliseconds(5000)), 0u);
     ASSERT_TRUE(input_->restore(other)) << input_->lastError();
     ASSERT_EQ(client_->inputFocus(), other);
-    const std::optional<Image> first = pictureOfSwarm(window, "unfocused");
-    ASSERT_TRUE(first);
-    const std::optional<Image> second = laterPicture(window, *first, "still-unfocused");
-    ASSERT_TRUE(second);
-    const std::vector<FrameMatch> frames = framesOf({*first, *second}, window);
-    EXPECT_GE(frames[1].score, confidentScore);
-    EXPECT_GT(frames[1].frame, frames[0].frame + 2);
+    expectMovingSwarm(window);
     EXPECT_EQ(endWithEscape(window), escapeKeyCode);
 }
 
