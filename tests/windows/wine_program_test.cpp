@@ -40,7 +40,7 @@ protected:
         }
         std::this_thread::sleep_for(Milliseconds(500));
         if (const std::optional<Image> screen = client_->capture(client_->root())) {
-            writePng(*screen, picture);
+            writePng(*screen, picturePathFor("WineRun-" + picture));
         }
         return answer(caption, key);
     }
@@ -49,7 +49,7 @@ protected:
 TEST_F(WineRun, NoGivesAWindowThatDrawsTheSwarmAndEscapeEndsIt) {
     START_OR_SKIP(startDesktop(true));
     launch();
-    ASSERT_TRUE(answerAndKeep(startQuestion, no, "wine-question.png"));
+    ASSERT_TRUE(answerAndKeep(startQuestion, no, "question"));
     const WindowId window = waitForProgramWindow();
     ASSERT_NE(window, 0u);
 
@@ -77,7 +77,7 @@ TEST_F(WineRun, RefusedFullScreenOffersWindowedMode) {
     START_OR_SKIP(startDesktop(true));
     launch();
     ASSERT_TRUE(answer(startQuestion, yes));
-    ASSERT_TRUE(answerAndKeep(fallbackQuestion, yes, "wine-fallback.png"));
+    ASSERT_TRUE(answerAndKeep(fallbackQuestion, yes, "fallback"));
     const WindowId window = waitForProgramWindow();
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(pictureOfSwarm(window, "windowed-instead"));
@@ -90,7 +90,7 @@ TEST_F(WineRun, DecliningWindowedModeEndsWithStatus0) {
     launch();
     ASSERT_TRUE(answer(startQuestion, yes));
     ASSERT_TRUE(answer(fallbackQuestion, no));
-    ASSERT_TRUE(answerAndKeep(errorCaption, yes, "wine-will-close.png"));
+    ASSERT_TRUE(answerAndKeep(errorCaption, yes, "will-close"));
     EXPECT_EQ(waitForExit(), 0);
     EXPECT_EQ(client_->findWindow(programTitle), 0u);
 }
