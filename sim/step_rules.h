@@ -63,6 +63,7 @@ inline Pull pullOf(double quotient, std::uint64_t flip, double pull) {
 #if defined(__GLIBC__)
     ::sincos(widen(angle), &sine, &cosine); // the same bits as sin and cos apart, for half the work
 #else
+    // GCC fuses these into the C library's sincos where it has one (MinGW's is the x87 fsincos).
     sine = std::sin(widen(angle));
     cosine = std::cos(widen(angle));
 #endif
