@@ -14,8 +14,8 @@
 
 namespace {
 
-using tessarine::ParticleField;
 using tessarine::particleCount;
+using tessarine::ParticleField;
 
 struct DiscardSink final : tessarine::PointSink {
     void emitPoint(float, float, float, float, float, float) override {}
@@ -111,7 +111,7 @@ BENCHMARK(BM_MathFloorSincos);
 // Keeps each benchmark's time per iteration so the ratio can be printed after the table: the
 // median when runs are repeated (--benchmark_repetitions), otherwise the one run.
 class RatioReporter final : public benchmark::ConsoleReporter {
-public:
+  public:
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) == 1 ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -129,7 +129,7 @@ public:
     }
     std::map<std::string, double> nanoseconds;
 
-private:
+  private:
     std::set<std::string> medians;
 };
 

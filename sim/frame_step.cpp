@@ -21,7 +21,8 @@ struct NeighbourTable {
 
     void measure(const ParticleField& field, float px, float py) {
         for (std::size_t j = 0; j < particleCount; ++j) {
-            const auto n = step::measureNeighbour(px, py, field.particles[j].x, field.particles[j].y);
+            const auto n =
+                step::measureNeighbour(px, py, field.particles[j].x, field.particles[j].y);
             quotient[j] = n.quotient;
             pull[j] = n.pull;
             flip[j] = n.flip;

@@ -12,16 +12,20 @@
 
 namespace tessarine::step {
 
-constexpr double widen(float value) { return static_cast<double>(value); }
-constexpr float narrow(double value) { return static_cast<float>(value); }
+constexpr double widen(float value) {
+    return static_cast<double>(value);
+}
+constexpr float narrow(double value) {
+    return static_cast<float>(value);
+}
 
 // What a neighbour at (qx, qy) means to a particle whose turn began at (px, py), short of the
 // library calls that need the angle.
 struct Neighbour {
-    double quotient;     // dyS / distance, the arc cosine's argument
-    double pull;         // kS widened: 0 for a coincident neighbour
-    std::uint64_t flip;  // the sign bit where px < qx: the angle is negated
-    float brightness;    // k * colourGain, as assigned to red and green
+    double quotient;    // dyS / distance, the arc cosine's argument
+    double pull;        // kS widened: 0 for a coincident neighbour
+    std::uint64_t flip; // the sign bit where px < qx: the angle is negated
+    float brightness;   // k * colourGain, as assigned to red and green
 };
 
 inline Neighbour measureNeighbour(float px, float py, float qx, float qy) {
@@ -30,8 +34,7 @@ inline Neighbour measureNeighbour(float px, float py, float qx, float qy) {
     const double dx = widen(px) - widen(qx);
     const float distance = narrow(std::sqrt(dx * dx + dy * dy));
 
-    const double strength =
-        distance < closeRange ? widen(closeStrength) : 1.0 / widen(distance);
+    const double strength = distance < closeRange ? widen(closeStrength) : 1.0 / widen(distance);
     const double k = strength * widen(forceScale);
 
     // A coincident pair has no direction (0/0); it leaves the velocity as it is. Pull 0 along

@@ -7,8 +7,12 @@
 namespace tessarine {
 namespace {
 
-double widen(float value) { return static_cast<double>(value); }
-float narrow(double value) { return static_cast<float>(value); }
+double widen(float value) {
+    return static_cast<double>(value);
+}
+float narrow(double value) {
+    return static_cast<float>(value);
+}
 
 void pullToward(Particle& p, float px, float py, float qx, float qy) {
     const double dy = widen(py) - widen(qy);

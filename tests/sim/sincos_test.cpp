@@ -23,9 +23,11 @@ TEST(SineAndCosine, SincosGivesTheBitsOfSinAndCosApart) {
             double cosine = 0.0;
             ::sincos(static_cast<double>(angle), &sine, &cosine);
             ASSERT_EQ(std::bit_cast<std::uint64_t>(sine),
-                      std::bit_cast<std::uint64_t>(separateSine(angle))) << "sin " << angle;
+                      std::bit_cast<std::uint64_t>(separateSine(angle)))
+                << "sin " << angle;
             ASSERT_EQ(std::bit_cast<std::uint64_t>(cosine),
-                      std::bit_cast<std::uint64_t>(separateCosine(angle))) << "cos " << angle;
+                      std::bit_cast<std::uint64_t>(separateCosine(angle)))
+                << "cos " << angle;
             ++compared;
         }
     }

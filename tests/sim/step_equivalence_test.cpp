@@ -24,7 +24,7 @@ struct Glimpse {
 };
 
 class ObservingSink final : public PointSink {
-public:
+  public:
     explicit ObservingSink(const ParticleField& field) : field(field) {}
     void emitPoint(float red, float green, float blue, float alpha, float x, float y) override {
         points.push_back({red, green, blue, alpha, x, y});
@@ -41,8 +41,7 @@ public:
     std::vector<Glimpse> glimpses;
 };
 
-template <typename T>
-bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
+template <typename T> bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
 }
 
@@ -59,8 +58,11 @@ void expectSameRun(const ParticleField& start, int steps) {
         referenceStepFrame(reference, referenceSink);
         ASSERT_EQ(fastSink.points.size(), particleCount) << "step " << step;
         ASSERT_TRUE(sameBits(fastSink.points, referenceSink.points)) << "points, step " << step;
-        ASSERT_TRUE(sameBits(fastSink.glimpses, referenceSink.glimpses)) << "field at hand-out, step " << step;
-        ASSERT_EQ(std::memcmp(fast.particles.data(), reference.particles.data(), sizeof fast.particles), 0)
+        ASSERT_TRUE(sameBits(fastSink.glimpses, referenceSink.glimpses))
+            << "field at hand-out, step " << step;
+        ASSERT_EQ(
+            std::memcmp(fast.particles.data(), reference.particles.data(), sizeof fast.particles),
+            0)
             << "particles after step " << step;
     }
 }
