@@ -76,6 +76,10 @@ bool startVideo(SdlPlatform& state) {
     // Closing a window becomes WM_CLOSE. The signals are the layer's own (see onQuitSignal).
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A window surface (the black holder of a full-screen mode) would otherwise be drawn through
+    // an OpenGL context of SDL's own, and destroying it leaves no context current: the program's
+    // included, so a full-screen run would draw nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     bool started = false;
     if (isSet("SDL_VIDEODRIVER")) { // the user's choice, even of the offscreen or dummy driver
         started = startDriver(state, nullptr);
