@@ -51,6 +51,16 @@ TEST_F(FullScreenRun, CoversTheScreenAt800x600AndGivesTheModeBack) {
     EXPECT_EQ(waitForMode(server_->display(), {1024, 768}), (ScreenMode{1024, 768}));
 }
 
+// The window is the whole screen now: its pictures are what the user sees.
+TEST_F(FullScreenRun, ShowsTheMovingSwarmOnTheWholeScreen) {
+    START_OR_SKIP(startDummyScreen(with800x600));
+    const WindowId window = launchAnswering("Return");
+    ASSERT_NE(window, 0u);
+    ASSERT_EQ(waitForMode(server_->display(), {800, 600}), (ScreenMode{800, 600}));
+    expectMovingSwarm(window);
+    EXPECT_EQ(endWithEscape(window), escapeKeyCode);
+}
+
 TEST_F(FullScreenRun, RefusedModeAndYesToWindowedGoesOnInAWindow) {
     START_OR_SKIP(startDummyScreen(without800x600));
     launch();
