@@ -15,9 +15,7 @@ void useTestWine() {
 }
 
 void restartWineServer() {
-    constexpr testing::Milliseconds timeout(10000);
-    testing::runBounded("wineserver", {"--kill"}, {}, timeout);
-    testing::runBounded("wineserver", {"--persistent=60"}, {}, timeout);
+    testing::runBounded(WINE_SESSION, {"restart"}, {}, testing::Milliseconds(20000));
 }
 
 } // namespace tessarine::windows

@@ -7,9 +7,9 @@ namespace tessarine::windows {
 // Sets WINEPREFIX, WINEDEBUG, WINEARCH and WINEDLLOVERRIDES for this process and what it starts.
 void useTestWine();
 
-// Ends the prefix's server with all its programs and services, and starts a new one that stays
-// a minute after its last program (see wine-session): the next program starts afresh, on the
-// display it is given, and programs after it start quickly.
+// Ends everything that runs in the prefix and starts a new server that stays a minute after its
+// last program (wine-session restart): the next program starts afresh, on the display it is
+// given, and programs after it start quickly.
 void restartWineServer();
 
 } // namespace tessarine::windows
