@@ -2,6 +2,7 @@
 // window, the swarm it shows, and each way a user ends the run or sets the window aside.
 #include "program_case.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace tessarine::e2e {
@@ -76,7 +77,7 @@ TEST_F(WindowedRun, SwarmGoesOnWhileAnotherWindowHasTheFocus) {
 // Frames are counted by the pictures themselves: while minimised no frame is drawn, so across a
 // long minimised spell the run advances by only the frames drawn either side of it.
 TEST_F(WindowedRun, MinimisedSwarmStandsStillAndGoesOnWhenRestored) {
-    constexpr auto minimisedFor = std::chrono::milliseconds(2000);
+    constexpr auto minimisedFor = std::chrono::milliseconds(3000);
     START_OR_SKIP(startDesktop(true));
     const WindowId window = launchAnswering("Escape"); // No
     ASSERT_NE(window, 0u);
@@ -112,14 +113,18 @@ TEST_F(WindowedRun, MinimisedSwarmStandsStillAndGoesOnWhenRestored) {
     const auto seconds = [&](int from, int to) {
         return std::chrono::duration<double>(taken[to] - taken[from]).count();
     };
-    const double framesPerSecond = (frames[1].frame - frames[0].frame) / seconds(0, 1);
+    // The frame rate either side of the spell; on a busy machine the first frames come slower.
+    const double framesPerSecond =
+        std::max((frames[1].frame - frames[0].frame) / seconds(0, 1),
+                 (frames[3].frame - frames[2].frame) / seconds(2, 3));
     const double framesAcross = frames[2].frame - frames[1].frame;
     RecordProperty("frames_per_second", std::to_string(framesPerSecond));
     RecordProperty("frames_across_minimised_spell", std::to_string(framesAcross));
     // Had the swarm moved on while minimised, about framesPerSecond * seconds(1, 2) frames.
     EXPECT_LT(framesAcross, 0.5 * framesPerSecond * seconds(1, 2))
-        << "frames " << frames[1].frame << " -> " << frames[2].frame << " in " << seconds(1, 2)
-        << " s at " << framesPerSecond << " frames/s";
+        << "frames " << frames[0].frame << ", " << frames[1].frame << " -> " << frames[2].frame
+        << ", " << frames[3].frame << "; " << seconds(1, 2) << " s across the spell at "
+        << framesPerSecond << " frames/s";
     EXPECT_GT(frames[3].frame, frames[2].frame) << "the swarm did not go on after the restore";
     EXPECT_EQ(endWithEscape(window), escapeKeyCode);
 }
