@@ -12,8 +12,8 @@
 namespace tessarine::e2e {
 namespace {
 
-// Wine draws its own boxes: their shortcut keys answer them, Return takes the default button
-// (Yes, OK), and Escape does nothing in a box without Cancel.
+// Wine draws its own boxes, which behave as Windows' do: their shortcut keys answer them and Return
+// takes the default button (Yes, OK), but Escape answers only a box with a Cancel button.
 const std::string yes = "Return";
 const std::string no = "n";
 
