@@ -21,8 +21,8 @@ bool drainMessages(MSG& message) {
 // One idle pass: false when the run ends in it. Escape is tested whether or not a frame was
 // drawn, and before that frame is presented; while minimised nothing is drawn but the buffers
 // are still swapped.
-bool runIdlePass() {
-    if (inputState.windowActive && !sceneRenderer.drawFrame())
+bool runIdlePass(FrameDrawer drawFrame) {
+    if (inputState.windowActive && !drawFrame())
         return false;
     if (inputState.keyDown[VK_ESCAPE])
         return false;
@@ -33,10 +33,14 @@ bool runIdlePass() {
 } // namespace
 
 int runMainLoop() {
+    return runMainLoop([] { return sceneRenderer.drawFrame(); });
+}
+
+int runMainLoop(FrameDrawer drawFrame) {
     // One record for the whole run; zero until a message is taken, so a run that ends before
     // any message returns 0.
     MSG message{};
-    while (drainMessages(message) && runIdlePass()) {
+    while (drainMessages(message) && runIdlePass(drawFrame)) {
     }
     return static_cast<int>(message.wParam);
 }

@@ -14,4 +14,9 @@ namespace tessarine {
 // waiting. Ends on WM_QUIT, Escape or a failed frame; returns the wParam of the last message taken.
 int runMainLoop();
 
+// The same loop with the frame drawn by `drawFrame`: the program's own frame cannot fail, so this
+// is how a failing one is shown to end the run.
+using FrameDrawer = bool (*)();
+int runMainLoop(FrameDrawer drawFrame);
+
 } // namespace tessarine

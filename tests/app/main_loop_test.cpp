@@ -251,6 +251,19 @@ TEST_F(MainLoopTest, MinimiseButtonAndRestore) {
     EXPECT_EQ(widths, (std::vector<GLint>{800, 0, 0, 784}));
 }
 
+// The third frame fails: the run ends in that pass without presenting it, and its status is the
+// wParam of the last message taken, the key-up that came after the second present.
+TEST_F(MainLoopTest, AFailedFrameEndsTheLoopWithoutPresenting) {
+    static int framesDrawn;
+    framesDrawn = 0;
+    td::postMessage(WM_KEYDOWN, 'A', 1);
+    td::onCall("SwapBuffers", 2, [] { td::postMessage(WM_KEYUP, 'C', 0xC0000001); });
+    EXPECT_EQ(runMainLoop([] { return ++framesDrawn < 3; }), 'C');
+    EXPECT_EQ(framesDrawn, 3);
+    EXPECT_EQ(td::callCount("SwapBuffers"), 2);
+    EXPECT_EQ(td::queuedMessages(), 0u);
+}
+
 TEST_F(MainLoopTest, TheQueueIsEmptiedBeforeEveryFrame) {
     td::postMessage(WM_KEYDOWN, 'A', 1);
     td::postMessage(WM_KEYUP, 'A', 1);
