@@ -3,6 +3,7 @@
 // closing the box) on the last; the stop, exclamation, question and information icons (SDL has
 // no question icon and shows the information one). When no box can be shown the result is 0,
 // and the caption and the text go to stderr with the reason, so that nothing is lost.
+// Colours: a system dialog's greys, also on 16-bit X screens.
 // Missing: the other button sets, default-button and modality flags, an owner's placement.
 #include "message_box_layout.h"
 #include "sdl_platform.h"
@@ -21,6 +22,35 @@ constexpr std::array okCancelButtons{SDL_MessageBoxButtonData{returnKey, IDOK, "
                                      SDL_MessageBoxButtonData{escapeKey, IDCANCEL, "Cancel"}};
 constexpr std::array yesNoButtons{SDL_MessageBoxButtonData{returnKey, IDYES, "Yes"},
                                   SDL_MessageBoxButtonData{escapeKey, IDNO, "No"}};
+
+// A system dialog's quiet greys (background, text, button border, button, pressed button) in
+// place of SDL's own saturated teal and green.
+constexpr SDL_MessageBoxColorScheme dialogColours{{
+    {240, 240, 240},
+    {0, 0, 0},
+    {160, 160, 160},
+    {225, 225, 225},
+    {204, 228, 247},
+}};
+
+// SDL's X11 box hands each colour to X as a pixel value laid out for a 24-bit screen; on a 16-bit
+// screen (the program's own depth) that value must hold the colour packed as R5G6B5 instead.
+SDL_MessageBoxColorScheme coloursForScreen() {
+    SDL_DisplayMode desktop{};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool packed = driver != nullptr && SDL_strcmp(driver, "x11") == 0 &&
+                        SDL_GetDesktopDisplayMode(0, &desktop) == 0 &&
+                        SDL_BITSPERPIXEL(desktop.format) == 16;
+    SDL_MessageBoxColorScheme scheme = dialogColours;
+    if (packed) {
+        for (SDL_MessageBoxColor& colour : scheme.colors) {
+            const unsigned pixel =
+                ((colour.r >> 3u) << 11u) | ((colour.g >> 2u) << 5u) | (colour.b >> 3u);
+            colour = {0, static_cast<Uint8>(pixel >> 8u), static_cast<Uint8>(pixel & 0xFFu)};
+        }
+    }
+    return scheme;
+}
 
 struct ButtonRow {
     UINT type;
@@ -98,13 +128,14 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         return 0;
     }
     const Window* parent = findWindow(owner);
+    const SDL_MessageBoxColorScheme colours = coloursForScreen();
     const SDL_MessageBoxData box{layout.iconFlags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
                                  parent != nullptr ? parent->native : nullptr,
                                  utf8Caption.c_str(),
                                  utf8Text.c_str(),
                                  static_cast<int>(layout.buttons.size()),
                                  layout.buttons.data(),
-                                 nullptr};
+                                 &colours};
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         printToStderr(utf8Caption, utf8Text, SDL_GetError());

@@ -70,6 +70,28 @@ TEST(MessageBoxes, ReturnTakesTheFirstButtonEscapeAndClosingTheLast) {
     }
 }
 
+// SDL hands its box colours to X as pixel values laid out for a 24-bit screen; on this 16-bit
+// one the box must still show the quiet grey asked for, not what those bits mean as R5G6B5.
+TEST(MessageBoxes, KeepTheirGreyOnASixteenBitScreen) {
+    testing::TemporaryDirectory folder("tessarine-box");
+    testing::ChildOptions options;
+    options.setEnvironment = {{"DISPLAY", ScreenEnvironment::display()}};
+    options.outputPath = folder.file("out");
+    testing::ChildProcess probe(PROBE_BINARY, {"box", "Grey", std::to_string(MB_OK)}, options);
+    e2e::XClient client(ScreenEnvironment::display());
+    const e2e::WindowId box = client.waitForWindow("Grey", Milliseconds(5000));
+    ASSERT_NE(box, 0u) << client.describeWindows();
+    const std::optional<e2e::Image> picture = client.capture(box);
+    client.requestClose(box);
+    probe.waitFor(Milliseconds(5000));
+    ASSERT_TRUE(picture.has_value());
+    const e2e::Rgb background = picture->at(2, 2);
+    // 240 as 5 and 6 bits comes back between 231 and 247.
+    EXPECT_NEAR(background.red, 240, 9);
+    EXPECT_NEAR(background.green, 240, 9);
+    EXPECT_NEAR(background.blue, 240, 9);
+}
+
 testing::ChildOptions withoutDisplay() {
     testing::ChildOptions options;
     options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
