@@ -39,8 +39,8 @@ all: test
 deps:
 	@scripts/install-deps
 
-# Configuring again each time is cheap once cached, and picks up folders that joined the tree
-# since the last configure (the top level adds each layer only when it exists).
+# Configuring again each time is cheap once cached, and keeps a build's options what this file
+# says (test-windows and test set TESSARINE_WINDOWS_BUILD differently in the same folder).
 release: deps
 	@cmake -S . -B $(RELEASE) $(CMAKE_RELEASE) >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
