@@ -77,6 +77,17 @@ std::string XClient::titleOf(WindowId window) {
     return title.empty() ? textProperty(display_, window, XA_WM_NAME, AnyPropertyType) : title;
 }
 
+std::string XClient::classOf(WindowId window) {
+    XClassHint hint{};
+    if (XGetClassHint(display_, window, &hint) == 0) {
+        return "";
+    }
+    const std::string found = hint.res_class != nullptr ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return found;
+}
+
 void XClient::collect(WindowId parent, std::vector<TitledWindow>& found, int depth) {
     Window rootReturn = 0;
     Window parentReturn = 0;

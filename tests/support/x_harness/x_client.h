@@ -77,6 +77,8 @@ public:
     // A grey window of the test's own, mapped at once where asked (a window manager frames it
     // there); it lives as long as this connection.
     WindowId openPlainWindow(const std::string& title, Rectangle where);
+    // The class half of WM_CLASS, by which taskbars and docks name a program; empty when unset.
+    std::string classOf(WindowId window);
 
 private:
     std::string titleOf(WindowId window);
