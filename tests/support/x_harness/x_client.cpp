@@ -192,6 +192,14 @@ std::optional<Rectangle> XClient::geometry(WindowId window) {
     return Rectangle{x, y, attributes.width, attributes.height};
 }
 
+std::optional<int> XClient::depthOf(WindowId window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) {
+        return std::nullopt;
+    }
+    return attributes.depth;
+}
+
 WindowId XClient::topLevelAncestor(WindowId window) {
     for (int depth = 0; depth < 8; ++depth) {
         Window rootReturn = 0;

@@ -58,6 +58,7 @@ public:
     // root, borders included; the window itself when no window manager frames it).
     std::optional<Rectangle> geometry(WindowId window);
     std::optional<Rectangle> outerGeometry(WindowId window);
+    std::optional<int> depthOf(WindowId window); // bits per pixel of its visual
     // Polls until the outer frame is `wanted` (a window manager frames a window a moment after it
     // is mapped); the last frame seen.
     std::optional<Rectangle> waitForOuterGeometry(WindowId window, Rectangle wanted,
