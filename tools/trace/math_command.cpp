@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "rounded_maths.h"
+#include "sim/maths/rounded/rounded_maths.h"
 #include "tools/common/checked_output.h"
 
 namespace tessarine::tools {

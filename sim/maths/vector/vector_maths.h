@@ -33,7 +33,7 @@ template <typename D> inline constexpr int lanesOf = sizeof(D) / sizeof(double);
 //
 // arcCosines: |x| <= 1/2 takes pi/2 - asin(x); |x| > 1/2 takes 2 asin(s) or pi - 2 asin(s) with
 // s = sqrt((1 - |x|) / 2), where 1 - |x| and the halving are exact. asin(s) = s + s t A(t), t = s^2
-// <= 1/4, and A's own error is below 2^-54 of asin (scripts/fit-step-polynomials, 60 digits over
+// <= 1/4, and A's own error is below 2^-54 of asin (fit-step-polynomials beside it, 60 digits over
 // 20,000 points). The correction s t A(t) is at most 4.5% of asin, so A's evaluation (no
 // more than 24 roundings, 2^-53 each, on terms of one sign but for the last three, which are tiny)
 // and the roundings of t, s t and the product add under 0.6 units; the sqrt's half unit grows by at
