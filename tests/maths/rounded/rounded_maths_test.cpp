@@ -7,8 +7,11 @@
 #include <limits>
 #include <mpfr.h>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "maths/rounded/accurate_arc_cosine.h"
+#include "maths/rounded/payne_hanek.h"
 #include "maths/rounded/rounded_maths.h"
 #include "maths/rounded/wide_fixed.h"
 #include "maths/rounded/ziv_rounding.h"
@@ -34,6 +37,7 @@ double reference(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), double x) {
 TEST(RoundedMaths, EdgesOfTheDomains) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    const double max = std::numeric_limits<double>::max();
     struct Case {
         double x;
         double sine, cosine;
@@ -47,7 +51,9 @@ TEST(RoundedMaths, EdgesOfTheDomains) {
         {0x1p-27, reference(mpfr_sin, 0x1p-27), reference(mpfr_cos, 0x1p-27)},
         {0x1.fffffffffffffp+29, reference(mpfr_sin, 0x1.fffffffffffffp+29),
          reference(mpfr_cos, 0x1.fffffffffffffp+29)},
-        {0x1p30, nan, nan},
+        {0x1p30, reference(mpfr_sin, 0x1p30), reference(mpfr_cos, 0x1p30)}, // NaN once
+        {max, reference(mpfr_sin, max), reference(mpfr_cos, max)},
+        {-max, reference(mpfr_sin, -max), reference(mpfr_cos, -max)},
         {inf, nan, nan},
         {-inf, nan, nan},
         {nan, nan, nan},
@@ -93,6 +99,14 @@ const double hardArguments[] = {
     22.0,
     0.1,
     1e-5,
+    // Payne and Hanek's side: its first double, the worst case of reduction for doubles
+    // (2^-60.9 from a multiple of pi/2), an exact power of ten, the ends of the doubles.
+    0x1p10,
+    -0x1p10,
+    0x1.6ac5b262ca1ffp+849, // 6381956970095103 2^797
+    1e22,
+    -0x1.fffffffffffffp+1023,
+    0x1p1023,
 };
 
 // Each accurate path, called directly, agrees with MPFR wherever it decides; from 160 bits on it
@@ -157,6 +171,24 @@ TEST(RoundedMaths, RandomDoublesAgreeWithMpfr) {
         ASSERT_EQ(bitsOf(cosine(x)), bitsOf(reference(mpfr_cos, x))) << x;
         ASSERT_EQ(bitsOf(arcCosine(q)), bitsOf(reference(mpfr_acos, q))) << q;
     }
+}
+
+TEST(PayneHanek, PortableProductIsTheWideOne) {
+    std::mt19937_64 random(11);
+    const std::uint64_t all = ~std::uint64_t{0};
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> cases = {
+        {all, all}, {all, 1}, {0, all}, {1ull << 63, 2}, {0xffffffffull, 0x100000001ull}};
+    for (int i = 0; i < 1000; ++i)
+        cases.emplace_back(random(), random());
+    for (const auto& [a, b] : cases) {
+        const Wide64 p = multiplyWidePortable(a, b);
+        const Wide64 q = multiplyWide(a, b);
+        ASSERT_EQ(p.hi, q.hi) << a << " " << b;
+        ASSERT_EQ(p.lo, q.lo) << a << " " << b;
+        ASSERT_EQ(p.lo, a * b);
+    }
+    EXPECT_EQ(multiplyWidePortable(all, all).hi, all - 1); // (2^64 - 1)^2 = 2^128 - 2^65 + 1
+    EXPECT_EQ(multiplyWidePortable(all, all).lo, 1u);
 }
 
 TEST(WideFixed, NearestDoubleRoundsHalfToEven) {
