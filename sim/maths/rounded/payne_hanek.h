@@ -70,8 +70,23 @@ inline std::uint32_t twoOverPiBits32(int bit) {
     return static_cast<std::uint32_t>((pair << shift) >> 32);
 }
 
-inline std::uint64_t twoOverPiBits64(int bit) {
-    return (std::uint64_t{twoOverPiBits32(bit)} << 32) | twoOverPiBits32(bit + 32);
+// 192 bits of the table from bit `bit` on, as three words, the most significant first: seven
+// limbs loaded once, each word two of them shifted up with the top of the next shifted in.
+struct Window192 {
+    std::uint64_t word[3];
+};
+
+inline Window192 twoOverPiBits192(int bit) {
+    const auto limb = static_cast<unsigned>(bit) / 32;
+    const auto shift = static_cast<unsigned>(bit) % 32;
+    Window192 w;
+    for (unsigned i = 0; i < 3; ++i) {
+        const std::uint64_t pair =
+            (std::uint64_t{twoOverPiLimbs[limb + 2 * i]} << 32) | twoOverPiLimbs[limb + 2 * i + 1];
+        const std::uint64_t next = twoOverPiLimbs[limb + 2 * i + 2];
+        w.word[i] = (pair << shift) | ((next << shift) >> 32);
+    }
+    return w;
 }
 
 // y = |x| 256/pi = 128 |x| 2/pi mod 512 from a window of 192 bits: P = m W mod 2^192 is y in units
@@ -86,36 +101,26 @@ struct LargeQuotient {
 
 inline LargeQuotient largeQuotient(double size) {
     const Significand s = significandOf(size);
-    const int start = s.exponent + 62;
-    const Wide64 low = multiplyWide(s.m, twoOverPiBits64(start + 128));
-    const Wide64 middle = multiplyWide(s.m, twoOverPiBits64(start + 64));
+    const Window192 w = twoOverPiBits192(s.exponent + 62);
+    const Wide64 low = multiplyWide(s.m, w.word[2]);
+    const Wide64 middle = multiplyWide(s.m, w.word[1]);
     const std::uint64_t p1 = middle.lo + low.hi;
     const std::uint64_t carry = p1 < middle.lo ? 1 : 0;
     // The top word, with half a unit of y added so that the cut below rounds to nearest.
-    const std::uint64_t p0 =
-        s.m * twoOverPiBits64(start) + middle.hi + carry + (std::uint64_t{1} << 54);
+    const std::uint64_t p0 = s.m * w.word[0] + middle.hi + carry + (std::uint64_t{1} << 54);
     const auto top =
         static_cast<std::int64_t>(p0 & ((std::uint64_t{1} << 55) - 1)) - (std::int64_t{1} << 54);
     return {top, p1, static_cast<std::uint32_t>(p0 >> 55)};
 }
 
-// v 2^scale for a whole number v < 2^52: 2^52 + v is exact, so is taking 2^52 away, and so is a
-// power of two's product while nothing underflows (every scale here is above -240).
-inline double scaledWhole(std::uint64_t v, int scale) {
-    const double whole = std::bit_cast<double>(0x4330000000000000ull | v) - 0x1p52;
-    return whole * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + scale) << 52);
-}
-
-// f as a double-double: the magnitude shifted up to its leading bit, its first 53 bits as the high
-// part (built from its bits), the next 52 as the low part; what is cut is under 2^-104 of f.
-inline DoubleDouble fractionOf(const LargeQuotient& q) {
-    const bool negative = q.fractionHigh < 0;
-    std::uint64_t a = static_cast<std::uint64_t>(q.fractionHigh);
-    std::uint64_t b = q.fractionLow;
-    if (negative) { // the two's complement of the 128-bit (a, b)
-        a = ~a + (b == 0 ? 1 : 0);
-        b = 0 - b;
-    }
+// f, or -f when `negate`, as a double-double: the magnitude shifted up to its leading bit, its
+// first 53 bits as the high part and the next 52 as the low part, each built from its bits (2^52
+// + v is exact for a whole number v < 2^52, and so is taking 2^52 away); what is cut is under
+// 2^-104 of f. The sign is as likely either way, so it is taken by masks, not branches.
+inline DoubleDouble fractionOf(const LargeQuotient& q, bool negate) {
+    const auto minus = static_cast<std::uint64_t>(q.fractionHigh >> 63); // all ones if f < 0
+    std::uint64_t b = (q.fractionLow ^ minus) - minus; // the two's complement of (a, b) if f < 0
+    std::uint64_t a = (static_cast<std::uint64_t>(q.fractionHigh) ^ minus) + (minus & (b == 0));
     if (a == 0 && b == 0)
         return {0.0, 0.0};
     // |f| < 2^55 in the top word, so a leading zero count is at least 9 when a is not 0.
@@ -127,13 +132,16 @@ inline DoubleDouble fractionOf(const LargeQuotient& q) {
         a = (a << lead) | (b >> (64 - lead));
         b <<= lead;
     }
-    // |f| = (a 2^64 + b) 2^(-119 - lead), a's top bit set.
-    const std::uint64_t high = a >> 11;
-    const double hi = std::bit_cast<double>((static_cast<std::uint64_t>(1031 - lead) << 52) |
-                                            (high & ((std::uint64_t{1} << 52) - 1)));
-    const double lo = scaledWhole(((a & 0x7ff) << 41) | (b >> 23), -96 - lead);
-    const DoubleDouble f = fastTwoSum(hi, lo);
-    return negative ? DoubleDouble{-f.hi, -f.lo} : f;
+    // |f| = (a 2^64 + b) 2^(-119 - lead), a's top bit set; every exponent below is above -240.
+    const std::uint64_t sign =
+        (minus ^ (negate ? ~std::uint64_t{0} : 0)) & (std::uint64_t{1} << 63);
+    const double hi = std::bit_cast<double>(sign | (static_cast<std::uint64_t>(1031 - lead) << 52) |
+                                            ((a >> 11) & ((std::uint64_t{1} << 52) - 1)));
+    const double whole =
+        std::bit_cast<double>(0x4330000000000000ull | ((a & 0x7ff) << 41) | (b >> 23)) - 0x1p52;
+    const double lo =
+        whole * std::bit_cast<double>(sign | (static_cast<std::uint64_t>(1023 - 96 - lead) << 52));
+    return fastTwoSum(hi, lo);
 }
 
 // x 2/pi mod 4 in WideFixed<N> (the whole part, 0 to 3, in the top limb), at most 1 + 2^-9 units

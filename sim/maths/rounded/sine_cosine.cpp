@@ -60,15 +60,14 @@ Reduced reduce(double x) {
     return {n.hi, n.lo, static_cast<std::uint32_t>(whole) & 511u};
 }
 
-Reduced reduceLarge(double x) {
-    const LargeQuotient q = largeQuotient(x < 0 ? -x : x);
-    const DoubleDouble f = fractionOf(q);
+[[gnu::always_inline]] inline Reduced reduceLarge(double x) {
+    const bool negative = x < 0;
+    const LargeQuotient q = largeQuotient(negative ? -x : x);
+    const DoubleDouble f = fractionOf(q, negative);
     const DoubleDouble p = twoProduct(f.hi, piOver256DoubleDouble[0]);
     const double lo = p.lo + (f.hi * piOver256DoubleDouble[1] + f.lo * piOver256DoubleDouble[0]);
     const DoubleDouble r = fastTwoSum(p.hi, lo);
-    if (x < 0)
-        return {-r.hi, -r.lo, (512u - q.index) & 511u};
-    return {r.hi, r.lo, q.index};
+    return {r.hi, r.lo, (negative ? 0u - q.index : q.index) & 511u};
 }
 
 struct Kernel {
@@ -91,7 +90,8 @@ Kernel kernel(double rh, double rl) {
 }
 
 // p cos r + q sin r, for table entries p and q.
-DoubleDouble combine(const double* p, const double* q, const Kernel& k) {
+[[gnu::always_inline]] inline DoubleDouble combine(const double* p, const double* q,
+                                                   const Kernel& k) {
     const DoubleDouble b = twoProduct(q[0], k.rh);
     const DoubleDouble d = twoProduct(p[0], k.clh);
     const DoubleDouble u = twoSum(p[0], b.hi);
@@ -133,7 +133,7 @@ double accurate(double x, bool wantSine) {
 // double, even below a power of two (2^-54 |x|).
 enum class Start { notFinite, tiny, reduced };
 
-Start start(double x, Reduced& r, Kernel& k) {
+[[gnu::always_inline]] inline Start start(double x, Reduced& r, Kernel& k) {
     const double size = x < 0 ? -x : x;
     if (!(size <= std::numeric_limits<double>::max()))
         return Start::notFinite;
@@ -144,14 +144,14 @@ Start start(double x, Reduced& r, Kernel& k) {
     return Start::reduced;
 }
 
-double sineOf(double x, const Reduced& r, const Kernel& k) {
+[[gnu::always_inline]] inline double sineOf(double x, const Reduced& r, const Kernel& k) {
     const double* s = sineTable[r.index];
     const double* c = sineTable[r.index + 128];
     double out = 0.0;
     return decided(combine(s, c, k), out) ? out : accurate(x, true);
 }
 
-double cosineOf(double x, const Reduced& r, const Kernel& k) {
+[[gnu::always_inline]] inline double cosineOf(double x, const Reduced& r, const Kernel& k) {
     const double* s = sineTable[r.index];
     const double* c = sineTable[r.index + 128];
     const double minusS[2] = {-s[0], -s[1]};
