@@ -42,4 +42,26 @@ inline DoubleDouble twoProduct(double a, double b) {
     return {p, err};
 }
 
+// The exact products a fast path is built with: Dekker's, for every processor, or one fused
+// multiply-add, in code built for a processor that has it (x86-64 with GCC: sine_cosine.cpp picks
+// at the first call). Both give the same pair wherever twoProduct is exact, which every caller's
+// magnitudes ensure, so the whole path gives the same bits either way, every intermediate value
+// included; no bound changes.
+struct DekkerProducts {
+    static DoubleDouble product(double a, double b) { return twoProduct(a, b); }
+};
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TESSARINE_FUSED_PRODUCTS 1
+struct FusedProducts {
+    // The instruction itself (the target makes __builtin_fma one), never the C library's fma.
+    [[gnu::target("fma")]] static inline DoubleDouble product(double a, double b) {
+        const double p = a * b;
+        return {p, __builtin_fma(a, b, -p)};
+    }
+};
+#else
+#define TESSARINE_FUSED_PRODUCTS 0
+#endif
+
 } // namespace tessarine::maths::rounded

@@ -27,6 +27,7 @@
 // low-order terms (each under 2^-104.4 of r) and drops fl cl (2^-106): under 2^-125 + 2^-102 |r|
 // in all. That enters the sum above as under 2^-101 (|S| + |C r|) + 2^-125, which leaves it
 // under 2^-67.49 (|S| + |C r|) + 2^-112: the same bound holds, for every finite double.
+#include <atomic>
 #include <cstdint>
 #include <limits>
 
@@ -34,6 +35,7 @@
 #include "double_double.h"
 #include "payne_hanek.h"
 #include "rounded_maths.h"
+#include "sine_cosine_entries.h"
 #include "sine_table.h"
 #include "ziv_rounding.h"
 
@@ -60,11 +62,11 @@ Reduced reduce(double x) {
     return {n.hi, n.lo, static_cast<std::uint32_t>(whole) & 511u};
 }
 
-[[gnu::always_inline]] inline Reduced reduceLarge(double x) {
+template <class Exact> [[gnu::always_inline]] inline Reduced reduceLarge(double x) {
     const bool negative = x < 0;
     const LargeQuotient q = largeQuotient(negative ? -x : x);
     const DoubleDouble f = fractionOf(q, negative);
-    const DoubleDouble p = twoProduct(f.hi, piOver256DoubleDouble[0]);
+    const DoubleDouble p = Exact::product(f.hi, piOver256DoubleDouble[0]);
     const double lo = p.lo + (f.hi * piOver256DoubleDouble[1] + f.lo * piOver256DoubleDouble[0]);
     const DoubleDouble r = fastTwoSum(p.hi, lo);
     return {r.hi, r.lo, (negative ? 0u - q.index : q.index) & 511u};
@@ -77,8 +79,8 @@ struct Kernel {
     double cll;
 };
 
-Kernel kernel(double rh, double rl) {
-    const DoubleDouble z = twoProduct(rh, rh);
+template <class Exact> [[gnu::always_inline]] inline Kernel kernel(double rh, double rl) {
+    const DoubleDouble z = Exact::product(rh, rh);
     const double sineTail = rh * z.hi * (-1.0 / 6 + z.hi * (1.0 / 120 - z.hi * (1.0 / 5040)));
     const double cosineTail = z.hi * z.hi * (1.0 / 24 - z.hi * (1.0 / 720 - z.hi * (1.0 / 40320)));
     return {
@@ -90,10 +92,11 @@ Kernel kernel(double rh, double rl) {
 }
 
 // p cos r + q sin r, for table entries p and q.
+template <class Exact>
 [[gnu::always_inline]] inline DoubleDouble combine(const double* p, const double* q,
                                                    const Kernel& k) {
-    const DoubleDouble b = twoProduct(q[0], k.rh);
-    const DoubleDouble d = twoProduct(p[0], k.clh);
+    const DoubleDouble b = Exact::product(q[0], k.rh);
+    const DoubleDouble d = Exact::product(p[0], k.clh);
     const DoubleDouble u = twoSum(p[0], b.hi);
     const DoubleDouble v = twoSum(u.hi, d.hi);
     const double lo =
@@ -133,38 +136,39 @@ double accurate(double x, bool wantSine) {
 // double, even below a power of two (2^-54 |x|).
 enum class Start { notFinite, tiny, reduced };
 
-[[gnu::always_inline]] inline Start start(double x, Reduced& r, Kernel& k) {
+template <class Exact> [[gnu::always_inline]] inline Start start(double x, Reduced& r, Kernel& k) {
     const double size = x < 0 ? -x : x;
     if (!(size <= std::numeric_limits<double>::max()))
         return Start::notFinite;
     if (size < 0x1p-27)
         return Start::tiny;
-    r = size < codyWaiteLimit ? reduce(x) : reduceLarge(x);
-    k = kernel(r.hi, r.lo);
+    r = size < codyWaiteLimit ? reduce(x) : reduceLarge<Exact>(x);
+    k = kernel<Exact>(r.hi, r.lo);
     return Start::reduced;
 }
 
+template <class Exact>
 [[gnu::always_inline]] inline double sineOf(double x, const Reduced& r, const Kernel& k) {
     const double* s = sineTable[r.index];
     const double* c = sineTable[r.index + 128];
     double out = 0.0;
-    return decided(combine(s, c, k), out) ? out : accurate(x, true);
+    return decided(combine<Exact>(s, c, k), out) ? out : accurate(x, true);
 }
 
+template <class Exact>
 [[gnu::always_inline]] inline double cosineOf(double x, const Reduced& r, const Kernel& k) {
     const double* s = sineTable[r.index];
     const double* c = sineTable[r.index + 128];
     const double minusS[2] = {-s[0], -s[1]};
     double out = 0.0;
-    return decided(combine(c, minusS, k), out) ? out : accurate(x, false);
+    return decided(combine<Exact>(c, minusS, k), out) ? out : accurate(x, false);
 }
 
-} // namespace
-
-void sineCosine(double x, double& sine, double& cosine) {
+template <class Exact>
+[[gnu::always_inline]] inline void sineCosineWith(double x, double& sine, double& cosine) {
     Reduced r{};
     Kernel k{};
-    switch (start(x, r, k)) {
+    switch (start<Exact>(x, r, k)) {
     case Start::notFinite:
         sine = cosine = std::numeric_limits<double>::quiet_NaN();
         return;
@@ -173,27 +177,83 @@ void sineCosine(double x, double& sine, double& cosine) {
         cosine = 1.0;
         return;
     case Start::reduced:
-        sine = sineOf(x, r, k);
-        cosine = cosineOf(x, r, k);
+        sine = sineOf<Exact>(x, r, k);
+        cosine = cosineOf<Exact>(x, r, k);
     }
 }
 
-double sine(double x) {
+template <class Exact> [[gnu::always_inline]] inline double sineWith(double x) {
     Reduced r{};
     Kernel k{};
-    const Start s = start(x, r, k);
-    return s == Start::reduced ? sineOf(x, r, k)
+    const Start s = start<Exact>(x, r, k);
+    return s == Start::reduced ? sineOf<Exact>(x, r, k)
            : s == Start::tiny  ? x
                                : std::numeric_limits<double>::quiet_NaN();
 }
 
-double cosine(double x) {
+template <class Exact> [[gnu::always_inline]] inline double cosineWith(double x) {
     Reduced r{};
     Kernel k{};
-    const Start s = start(x, r, k);
-    return s == Start::reduced ? cosineOf(x, r, k)
+    const Start s = start<Exact>(x, r, k);
+    return s == Start::reduced ? cosineOf<Exact>(x, r, k)
            : s == Start::tiny  ? 1.0
                                : std::numeric_limits<double>::quiet_NaN();
+}
+
+void plainSineCosine(double x, double& sine, double& cosine) {
+    sineCosineWith<DekkerProducts>(x, sine, cosine);
+}
+double plainSine(double x) {
+    return sineWith<DekkerProducts>(x);
+}
+double plainCosine(double x) {
+    return cosineWith<DekkerProducts>(x);
+}
+
+#if TESSARINE_FUSED_PRODUCTS
+[[gnu::target("fma")]] void fusedSineCosine(double x, double& sine, double& cosine) {
+    sineCosineWith<FusedProducts>(x, sine, cosine);
+}
+[[gnu::target("fma")]] double fusedSine(double x) {
+    return sineWith<FusedProducts>(x);
+}
+[[gnu::target("fma")]] double fusedCosine(double x) {
+    return cosineWith<FusedProducts>(x);
+}
+#endif
+
+} // namespace
+
+const SineCosineEntries plainSineCosineEntries{"plain", plainSineCosine, plainSine, plainCosine};
+#if TESSARINE_FUSED_PRODUCTS
+const SineCosineEntries fusedSineCosineEntries{"fma", fusedSineCosine, fusedSine, fusedCosine};
+#endif
+
+// Chosen at the first call; threads that race to it all store the same choice.
+const SineCosineEntries& sineCosineEntries() {
+    static std::atomic<const SineCosineEntries*> chosen{nullptr};
+    const SineCosineEntries* e = chosen.load(std::memory_order_relaxed);
+    if (e == nullptr) {
+#if TESSARINE_FUSED_PRODUCTS
+        e = __builtin_cpu_supports("fma") ? &fusedSineCosineEntries : &plainSineCosineEntries;
+#else
+        e = &plainSineCosineEntries;
+#endif
+        chosen.store(e, std::memory_order_relaxed);
+    }
+    return *e;
+}
+
+void sineCosine(double x, double& sine, double& cosine) {
+    sineCosineEntries().sineCosine(x, sine, cosine);
+}
+
+double sine(double x) {
+    return sineCosineEntries().sine(x);
+}
+
+double cosine(double x) {
+    return sineCosineEntries().cosine(x);
 }
 
 } // namespace tessarine::maths::rounded

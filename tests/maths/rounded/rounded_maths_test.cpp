@@ -13,6 +13,7 @@
 #include "maths/rounded/accurate_arc_cosine.h"
 #include "maths/rounded/payne_hanek.h"
 #include "maths/rounded/rounded_maths.h"
+#include "maths/rounded/sine_cosine_entries.h"
 #include "maths/rounded/wide_fixed.h"
 #include "maths/rounded/ziv_rounding.h"
 
@@ -171,6 +172,37 @@ TEST(RoundedMaths, RandomDoublesAgreeWithMpfr) {
         ASSERT_EQ(bitsOf(cosine(x)), bitsOf(reference(mpfr_cos, x))) << x;
         ASSERT_EQ(bitsOf(arcCosine(q)), bitsOf(reference(mpfr_acos, q))) << q;
     }
+}
+
+// The build with fused multiply-adds gives the plain build's bits (each exact product is the same
+// pair), and it is the one called where the processor has them.
+TEST(RoundedMaths, FusedAndPlainBuildsGiveTheSameBits) {
+#if TESSARINE_FUSED_PRODUCTS
+    if (!__builtin_cpu_supports("fma"))
+        GTEST_SKIP() << "this processor has no fused multiply-add";
+    EXPECT_STREQ(sineCosineEntries().name, "fma");
+    const SineCosineEntries& plain = plainSineCosineEntries;
+    const SineCosineEntries& fused = fusedSineCosineEntries;
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> angle(-8.0, 8.0);
+    std::vector<double> arguments(std::begin(hardArguments), std::end(hardArguments));
+    for (int i = 0; i < 100000; ++i) {
+        arguments.push_back(angle(random));
+        arguments.push_back(std::bit_cast<double>(random())); // every exponent
+    }
+    for (const double x : arguments) {
+        double s[2] = {0.0, 0.0};
+        double c[2] = {0.0, 0.0};
+        plain.sineCosine(x, s[0], c[0]);
+        fused.sineCosine(x, s[1], c[1]);
+        ASSERT_EQ(bitsOf(s[0]), bitsOf(s[1])) << x;
+        ASSERT_EQ(bitsOf(c[0]), bitsOf(c[1])) << x;
+        ASSERT_EQ(bitsOf(plain.sine(x)), bitsOf(fused.sine(x))) << x;
+        ASSERT_EQ(bitsOf(plain.cosine(x)), bitsOf(fused.cosine(x))) << x;
+    }
+#else
+    EXPECT_STREQ(sineCosineEntries().name, "plain");
+#endif
 }
 
 TEST(PayneHanek, PortableProductIsTheWideOne) {

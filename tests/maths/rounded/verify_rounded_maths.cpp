@@ -1,14 +1,18 @@
 // tessarine-verify-rounded-maths: our sine, cosine and arc cosine against MPFR's correctly rounded
 // ones (MPFR at 53 bits, round to nearest, is the correctly rounded double by definition).
 //
-//   tessarine-verify-rounded-maths floats [THREADS]      sin and cos of every float with |x| <=
-//   512: all of
-//                                              [-pi, pi] that the step reaches and the scatter's
-//                                              whole radians 0 to 359
-//   tessarine-verify-rounded-maths acos COUNT [THREADS]  COUNT quotients drawn as the step draws
-//   them, then
-//                                              the hard cases near -1, -1/2, 0, 1/2 and 1
-//   tessarine-verify-rounded-maths sample                a quick slice of both, for the test suite
+//   tessarine-verify-rounded-maths floats [THREADS]
+//       sin and cos of every float with |x| <= 512: all of [-pi, pi] that the step reaches and
+//       the scatter's whole radians 0 to 359
+//   tessarine-verify-rounded-maths doubles COUNT [THREADS]
+//       sin and cos (together and alone) of COUNT doubles drawn as bit patterns, every exponent as
+//       likely, then the hard places: the doubles nearest multiples of pi/2 and pi/256 for every
+//       exponent from 2^10 up, the ends of the doubles, the subnormals' edges
+//   tessarine-verify-rounded-maths acos COUNT [THREADS]
+//       COUNT quotients drawn as the step draws them, then the hard cases near -1, -1/2, 0, 1/2
+//       and 1
+//   tessarine-verify-rounded-maths sample
+//       a quick slice of each, for the test suite
 //
 // Prints progress and time left on stderr, one line per mismatch and a summary on stdout; exit
 // status 1 if anything differs, 2 for bad arguments.
@@ -30,6 +34,7 @@
 #include <vector>
 
 #include "maths/rounded/rounded_maths.h"
+#include "maths/rounded/sine_cosine_entries.h"
 #include "split_mix.h"
 
 namespace {
@@ -77,13 +82,43 @@ struct Tally {
     std::mutex printing;
 
     void compare(Function f, double x, double ours, Reference& ref) {
-        const double want = ref.of(f, x);
+        check(f, "", x, ours, ref.of(f, x));
+    }
+    void check(Function f, const char* build, double x, double ours, double want) {
         calls.fetch_add(1, std::memory_order_relaxed);
         if (std::bit_cast<std::uint64_t>(ours) == std::bit_cast<std::uint64_t>(want))
             return;
         mismatches.fetch_add(1);
         const std::lock_guard<std::mutex> lock(printing);
-        std::printf("MISMATCH %s(%a) ours %a, correctly rounded %a\n", nameOf(f), x, ours, want);
+        std::printf("MISMATCH %s(%a)%s ours %a, correctly rounded %a\n", nameOf(f), x, build, ours,
+                    want);
+    }
+
+    // Every build of sine and cosine this processor runs (the plain one, and the fused one where
+    // it has fused multiply-adds), together and alone, against one reference each.
+    void compareSineCosine(double x, Reference& ref) {
+        const double wantSine = ref.of(Function::sine, x);
+        const double wantCosine = ref.of(Function::cosine, x);
+        for (const rounded::SineCosineEntries* build : sineCosineBuilds()) {
+            double s = 0.0;
+            double c = 0.0;
+            build->sineCosine(x, s, c);
+            check(Function::sine, build->name, x, s, wantSine);
+            check(Function::cosine, build->name, x, c, wantCosine);
+            check(Function::sine, build->name, x, build->sine(x), wantSine);
+            check(Function::cosine, build->name, x, build->cosine(x), wantCosine);
+        }
+    }
+    static const std::vector<const rounded::SineCosineEntries*>& sineCosineBuilds() {
+        static const std::vector<const rounded::SineCosineEntries*> builds = [] {
+            std::vector<const rounded::SineCosineEntries*> all{&rounded::plainSineCosineEntries};
+#if TESSARINE_FUSED_PRODUCTS
+            if (__builtin_cpu_supports("fma"))
+                all.push_back(&rounded::fusedSineCosineEntries);
+#endif
+            return all;
+        }();
+        return builds;
     }
 };
 
@@ -129,11 +164,7 @@ void checkFloats(unsigned threads, std::uint32_t stride, Tally& tally) {
         for (std::uint64_t bits = c * chunkSize; bits < end; bits += stride) {
             for (const float x : {std::bit_cast<float>(std::uint32_t(bits)),
                                   -std::bit_cast<float>(std::uint32_t(bits))}) {
-                double s = 0.0;
-                double co = 0.0;
-                rounded::sineCosine(x, s, co);
-                tally.compare(Function::sine, x, s, ref);
-                tally.compare(Function::cosine, x, co, ref);
+                tally.compareSineCosine(x, ref);
             }
         }
     });
@@ -302,15 +333,7 @@ void checkDoubles(std::uint64_t count, int exponentStride, std::size_t keep, uns
     const std::vector<double> hard = hardSineCosineCases(exponentStride, keep);
     const std::uint64_t drawn = (count + chunkSize - 1) / chunkSize;
     const std::uint64_t hardChunks = (hard.size() + chunkSize - 1) / chunkSize;
-    auto both = [&tally](double x, Reference& ref) {
-        double s = 0.0;
-        double co = 0.0;
-        rounded::sineCosine(x, s, co);
-        tally.compare(Function::sine, x, s, ref);
-        tally.compare(Function::cosine, x, co, ref);
-        tally.compare(Function::sine, x, rounded::sine(x), ref);
-        tally.compare(Function::cosine, x, rounded::cosine(x), ref);
-    };
+    auto both = [&tally](double x, Reference& ref) { tally.compareSineCosine(x, ref); };
     runChunks(drawn + hardChunks, threads, [&](std::uint64_t c, Reference& ref) {
         if (c < drawn) {
             Mixer mix{c * 0x9e3779b97f4a7c15ull + 1};
@@ -354,8 +377,8 @@ int main(int argc, char** argv) {
         checkDoubles(1u << 14, 7, 2, threadsFrom(argc, argv, 2), tally);
     } else {
         std::fprintf(stderr,
-                     "usage: tessarine-verify-rounded-maths floats [THREADS] | acos COUNT [THREADS]"
-                     " | sample\n");
+                     "usage: tessarine-verify-rounded-maths floats [THREADS] | doubles COUNT "
+                     "[THREADS] | acos COUNT [THREADS] | sample\n");
         return 2;
     }
     const double seconds =
