@@ -43,12 +43,14 @@ inline DoubleDouble twoProduct(double a, double b) {
 }
 
 // The exact products a fast path is built with: Dekker's, for every processor, or one fused
-// multiply-add, in code built for a processor that has it (x86-64 with GCC: sine_cosine.cpp picks
-// at the first call). Both give the same pair wherever twoProduct is exact, which every caller's
-// magnitudes ensure, so the whole path gives the same bits either way, every intermediate value
-// included; no bound changes.
+// multiply-add, in code built for a processor that has it (x86-64 with GCC: builds.cpp picks at
+// the first call). Both give the same pair wherever twoProduct is exact, which every caller's
+// magnitudes ensure, so sine and cosine give the same intermediate values either way, and no
+// bound changes. multiplyAdd (the arc cosine's Horner steps) rounds once in the fused build where
+// the plain one rounds twice; the bound there counts two.
 struct DekkerProducts {
     static DoubleDouble product(double a, double b) { return twoProduct(a, b); }
+    static double multiplyAdd(double a, double b, double c) { return a * b + c; }
 };
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -58,6 +60,10 @@ struct FusedProducts {
     [[gnu::target("fma")]] static inline DoubleDouble product(double a, double b) {
         const double p = a * b;
         return {p, __builtin_fma(a, b, -p)};
+    }
+    // a b + c rounded once: where an error analysis counts two roundings, it covers one.
+    [[gnu::target("fma")]] static inline double multiplyAdd(double a, double b, double c) {
+        return __builtin_fma(a, b, c);
     }
 };
 #else

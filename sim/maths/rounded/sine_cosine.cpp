@@ -27,15 +27,14 @@
 // low-order terms (each under 2^-104.4 of r) and drops fl cl (2^-106): under 2^-125 + 2^-102 |r|
 // in all. That enters the sum above as under 2^-101 (|S| + |C r|) + 2^-125, which leaves it
 // under 2^-67.49 (|S| + |C r|) + 2^-112: the same bound holds, for every finite double.
-#include <atomic>
 #include <cstdint>
 #include <limits>
 
 #include "accurate_sine_cosine.h"
+#include "builds.h"
 #include "double_double.h"
 #include "payne_hanek.h"
 #include "rounded_maths.h"
-#include "sine_cosine_entries.h"
 #include "sine_table.h"
 #include "ziv_rounding.h"
 
@@ -200,60 +199,32 @@ template <class Exact> [[gnu::always_inline]] inline double cosineWith(double x)
                                : std::numeric_limits<double>::quiet_NaN();
 }
 
-void plainSineCosine(double x, double& sine, double& cosine) {
+} // namespace
+
+void plain::sineCosine(double x, double& sine, double& cosine) {
     sineCosineWith<DekkerProducts>(x, sine, cosine);
 }
-double plainSine(double x) {
+
+double plain::sine(double x) {
     return sineWith<DekkerProducts>(x);
 }
-double plainCosine(double x) {
+
+double plain::cosine(double x) {
     return cosineWith<DekkerProducts>(x);
 }
 
 #if TESSARINE_FUSED_PRODUCTS
-[[gnu::target("fma")]] void fusedSineCosine(double x, double& sine, double& cosine) {
+void fused::sineCosine(double x, double& sine, double& cosine) {
     sineCosineWith<FusedProducts>(x, sine, cosine);
 }
-[[gnu::target("fma")]] double fusedSine(double x) {
+
+double fused::sine(double x) {
     return sineWith<FusedProducts>(x);
 }
-[[gnu::target("fma")]] double fusedCosine(double x) {
+
+double fused::cosine(double x) {
     return cosineWith<FusedProducts>(x);
 }
 #endif
-
-} // namespace
-
-const SineCosineEntries plainSineCosineEntries{"plain", plainSineCosine, plainSine, plainCosine};
-#if TESSARINE_FUSED_PRODUCTS
-const SineCosineEntries fusedSineCosineEntries{"fma", fusedSineCosine, fusedSine, fusedCosine};
-#endif
-
-// Chosen at the first call; threads that race to it all store the same choice.
-const SineCosineEntries& sineCosineEntries() {
-    static std::atomic<const SineCosineEntries*> chosen{nullptr};
-    const SineCosineEntries* e = chosen.load(std::memory_order_relaxed);
-    if (e == nullptr) {
-#if TESSARINE_FUSED_PRODUCTS
-        e = __builtin_cpu_supports("fma") ? &fusedSineCosineEntries : &plainSineCosineEntries;
-#else
-        e = &plainSineCosineEntries;
-#endif
-        chosen.store(e, std::memory_order_relaxed);
-    }
-    return *e;
-}
-
-void sineCosine(double x, double& sine, double& cosine) {
-    sineCosineEntries().sineCosine(x, sine, cosine);
-}
-
-double sine(double x) {
-    return sineCosineEntries().sine(x);
-}
-
-double cosine(double x) {
-    return sineCosineEntries().cosine(x);
-}
 
 } // namespace tessarine::maths::rounded

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "maths/rounded/accurate_arc_cosine.h"
+#include "maths/rounded/builds.h"
 #include "maths/rounded/payne_hanek.h"
 #include "maths/rounded/rounded_maths.h"
-#include "maths/rounded/sine_cosine_entries.h"
 #include "maths/rounded/wide_fixed.h"
 #include "maths/rounded/ziv_rounding.h"
 
@@ -174,15 +174,16 @@ TEST(RoundedMaths, RandomDoublesAgreeWithMpfr) {
     }
 }
 
-// The build with fused multiply-adds gives the plain build's bits (each exact product is the same
-// pair), and it is the one called where the processor has them.
+// The build with fused multiply-adds gives the plain build's bits (for sine and cosine each exact
+// product is the same pair; the arc cosine's are both correctly rounded, checked against MPFR too),
+// and it is the one called where the processor has them.
 TEST(RoundedMaths, FusedAndPlainBuildsGiveTheSameBits) {
 #if TESSARINE_FUSED_PRODUCTS
     if (!__builtin_cpu_supports("fma"))
         GTEST_SKIP() << "this processor has no fused multiply-add";
-    EXPECT_STREQ(sineCosineEntries().name, "fma");
-    const SineCosineEntries& plain = plainSineCosineEntries;
-    const SineCosineEntries& fused = fusedSineCosineEntries;
+    EXPECT_STREQ(chosenBuild().name, "fma");
+    const Build& plain = plainBuild;
+    const Build& fused = fusedBuild;
     std::mt19937_64 random(3);
     std::uniform_real_distribution<double> angle(-8.0, 8.0);
     std::vector<double> arguments(std::begin(hardArguments), std::end(hardArguments));
@@ -190,7 +191,8 @@ TEST(RoundedMaths, FusedAndPlainBuildsGiveTheSameBits) {
         arguments.push_back(angle(random));
         arguments.push_back(std::bit_cast<double>(random())); // every exponent
     }
-    for (const double x : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const double x = arguments[i];
         double s[2] = {0.0, 0.0};
         double c[2] = {0.0, 0.0};
         plain.sineCosine(x, s[0], c[0]);
@@ -199,9 +201,14 @@ TEST(RoundedMaths, FusedAndPlainBuildsGiveTheSameBits) {
         ASSERT_EQ(bitsOf(c[0]), bitsOf(c[1])) << x;
         ASSERT_EQ(bitsOf(plain.sine(x)), bitsOf(fused.sine(x))) << x;
         ASSERT_EQ(bitsOf(plain.cosine(x)), bitsOf(fused.cosine(x))) << x;
+        // Quotients in [-1, 1] of every size, and as many just below 1.
+        const double base = std::ldexp(angle(random), -3 - static_cast<int>(i % 40));
+        const double q = i % 2 == 0 ? base : 1.0 - std::fabs(base);
+        ASSERT_EQ(bitsOf(plain.arcCosine(q)), bitsOf(fused.arcCosine(q))) << q;
+        ASSERT_EQ(bitsOf(fused.arcCosine(q)), bitsOf(reference(mpfr_acos, q))) << q;
     }
 #else
-    EXPECT_STREQ(sineCosineEntries().name, "plain");
+    EXPECT_STREQ(chosenBuild().name, "plain");
 #endif
 }
 

@@ -33,8 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "maths/rounded/builds.h"
 #include "maths/rounded/rounded_maths.h"
-#include "maths/rounded/sine_cosine_entries.h"
 #include "split_mix.h"
 
 namespace {
@@ -94,12 +94,12 @@ struct Tally {
                     want);
     }
 
-    // Every build of sine and cosine this processor runs (the plain one, and the fused one where
-    // it has fused multiply-adds), together and alone, against one reference each.
+    // Every build this processor runs (the plain one, and the fused one where it has fused
+    // multiply-adds), sine and cosine together and alone, against one reference each.
     void compareSineCosine(double x, Reference& ref) {
         const double wantSine = ref.of(Function::sine, x);
         const double wantCosine = ref.of(Function::cosine, x);
-        for (const rounded::SineCosineEntries* build : sineCosineBuilds()) {
+        for (const rounded::Build* build : builds()) {
             double s = 0.0;
             double c = 0.0;
             build->sineCosine(x, s, c);
@@ -109,12 +109,17 @@ struct Tally {
             check(Function::cosine, build->name, x, build->cosine(x), wantCosine);
         }
     }
-    static const std::vector<const rounded::SineCosineEntries*>& sineCosineBuilds() {
-        static const std::vector<const rounded::SineCosineEntries*> builds = [] {
-            std::vector<const rounded::SineCosineEntries*> all{&rounded::plainSineCosineEntries};
+    void compareArcCosine(double x, Reference& ref) {
+        const double want = ref.of(Function::arcCosine, x);
+        for (const rounded::Build* build : builds())
+            check(Function::arcCosine, build->name, x, build->arcCosine(x), want);
+    }
+    static const std::vector<const rounded::Build*>& builds() {
+        static const std::vector<const rounded::Build*> builds = [] {
+            std::vector<const rounded::Build*> all{&rounded::plainBuild};
 #if TESSARINE_FUSED_PRODUCTS
             if (__builtin_cpu_supports("fma"))
-                all.push_back(&rounded::fusedSineCosineEntries);
+                all.push_back(&rounded::fusedBuild);
 #endif
             return all;
         }();
@@ -223,14 +228,14 @@ void checkArcCosine(std::uint64_t count, int side, unsigned threads, Tally& tall
             const std::uint64_t n = std::min(chunkSize, count - c * chunkSize);
             for (std::uint64_t i = 0; i < n; ++i) {
                 const double x = stepQuotient(mix);
-                tally.compare(Function::arcCosine, x, rounded::arcCosine(x), ref);
+                tally.compareArcCosine(x, ref);
             }
             return;
         }
         const std::uint64_t begin = (c - drawn) * chunkSize;
         const std::uint64_t end = std::min<std::uint64_t>(begin + chunkSize, hard.size());
         for (std::uint64_t i = begin; i < end; ++i) {
-            tally.compare(Function::arcCosine, hard[i], rounded::arcCosine(hard[i]), ref);
+            tally.compareArcCosine(hard[i], ref);
         }
     });
 }
