@@ -37,6 +37,19 @@ void printDoubleDouble(std::FILE* out, const mpfr_t v) {
     std::fprintf(out, "{%a, %a}", hi, lo);
 }
 
+// The `count` 32-bit limbs of z, the most significant first, and the array's end.
+void printLimbs(std::FILE* out, const mpz_t z, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        mpz_t limb;
+        mpz_init(limb);
+        mpz_fdiv_q_2exp(limb, z, 32 * static_cast<unsigned>(i));
+        mpz_fdiv_r_2exp(limb, limb, 32);
+        std::fprintf(out, "    0x%08lxu,\n", mpz_get_ui(limb));
+        mpz_clear(limb);
+    }
+    std::fprintf(out, "};\n\n");
+}
+
 // 2/pi for Payne and Hanek's reduction: floor(2/pi * 2^(32 limbs - 64)), so that the first two
 // limbs are zero and bit j (from the top) is the bit of weight 2^(63 - j) of 2/pi. A double's
 // exponent then picks its window without ever reaching before the start, from 2^10 up, and 2,048
@@ -57,15 +70,7 @@ void writeTwoOverPi(std::FILE* out) {
                  "// whole is the bit of weight 2^(63 - j) of 2/pi (the first 64 bits are zero).\n"
                  "inline constexpr std::array<std::uint32_t, %d> twoOverPiLimbs = {\n",
                  32 * twoOverPiLimbCount - 64, twoOverPiLimbCount);
-    for (int i = twoOverPiLimbCount - 1; i >= 0; --i) {
-        mpz_t limb;
-        mpz_init(limb);
-        mpz_fdiv_q_2exp(limb, z, 32 * static_cast<unsigned>(i));
-        mpz_fdiv_r_2exp(limb, limb, 32);
-        std::fprintf(out, "    0x%08lxu,\n", mpz_get_ui(limb));
-        mpz_clear(limb);
-    }
-    std::fprintf(out, "};\n\n");
+    printLimbs(out, z, twoOverPiLimbCount);
     mpz_clear(z);
     mpfr_clear(v);
 }
@@ -84,15 +89,7 @@ void writeHalfPi(std::FILE* out) {
                  "// floor(pi/2 * 2^1024) in 32-bit limbs, the most significant first.\n"
                  "inline constexpr std::array<std::uint32_t, 33> halfPiLimbs = {\n",
                  preamble);
-    for (int i = 32; i >= 0; --i) {
-        mpz_t limb;
-        mpz_init(limb);
-        mpz_fdiv_q_2exp(limb, z, 32 * static_cast<unsigned>(i));
-        mpz_fdiv_r_2exp(limb, limb, 32);
-        std::fprintf(out, "    0x%08lxu,\n", mpz_get_ui(limb));
-        mpz_clear(limb);
-    }
-    std::fprintf(out, "};\n\n");
+    printLimbs(out, z, 33);
     mpz_clear(z);
     writeTwoOverPi(out);
     std::fprintf(out, "} // namespace tessarine::maths::rounded\n");
