@@ -19,6 +19,7 @@
 #include "frame_capture.h"
 #include "frame_pipeline.h"
 #include "gif_animation.h"
+#include "guarded_main.h"
 #include "output_file.h"
 #include "png_file.h"
 #include "progress.h"
@@ -136,9 +137,7 @@ int runCapture(const CaptureOptions& options, FrameCapture& capture) {
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int captureMain(int argc, char** argv) {
     if (asksForHelp(argc, argv)) {
         std::fputs(captureUsage, stdout);
         std::fputs(captureHelp, stdout);
@@ -149,6 +148,10 @@ int main(int argc, char** argv) {
         std::fputs(captureUsage, stderr);
         return 2;
     }
+    if (const std::string misnamed = misnamedOutput(*options); !misnamed.empty()) {
+        std::fprintf(stderr, "tessarine-capture: %s\n", misnamed.c_str());
+        return 2;
+    }
     removeTemporaryFilesOnSignals();
     std::string whyNot;
     const auto capture = FrameCapture::create(whyNot);
@@ -156,4 +159,10 @@ int main(int argc, char** argv) {
         return failure(whyNot);
     }
     return runCapture(*options, *capture);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tessarine::tools::runGuarded("tessarine-capture", captureMain, argc, argv);
 }
