@@ -124,21 +124,23 @@ void OutputFile::openStraight(int descriptor) {
     buffer_.reserve(bufferSize);
 }
 
+// Everything that may allocate comes before the file is made, so that a failed allocation (an
+// exception) cannot leave a temporary file that nothing knows of.
 void OutputFile::openReplacing(const std::string& target) {
     const std::size_t slash = target.rfind('/');
     std::string pattern = folderOf(target) + "." +
                           (slash == std::string::npos ? target : target.substr(slash + 1)) +
                           ".XXXXXX";
+    finalPath_ = target;
+    buffer_.reserve(bufferSize);
     const int descriptor = makeTemporaryFile(pattern);
     if (descriptor < 0) {
         fail("cannot create", errno);
         return;
     }
-    temporaryPath_ = pattern;
-    finalPath_ = target;
+    temporaryPath_ = std::move(pattern);
     descriptor_ = descriptor;
     giveUsualPermissions(descriptor_);
-    buffer_.reserve(bufferSize);
 }
 
 bool OutputFile::write(const void* data, std::size_t size) {
