@@ -16,16 +16,21 @@ bool failingAllocatorUsable(std::string& whyNot) {
 #endif
 }
 
-int sweepFailingAllocations(const std::string& preload, bool onward, int limit,
+int sweepFailingAllocations(const AllocationSweep& sweep,
                             const std::function<void(int k, const Environment&)>& run) {
     const TemporaryDirectory folder("tessarine-allocations");
     const std::string note = folder.file("failed");
     int failed = 0;
-    for (int k = 1; k <= limit; ++k) {
+    for (int k = 1; k <= sweep.limit; ++k) {
         std::filesystem::remove(note);
-        run(k, {{"LD_PRELOAD", preload},
-                {"TESSARINE_FAIL_ALLOCATION", std::to_string(k) + (onward ? "+" : "")},
-                {"TESSARINE_FAIL_ALLOCATION_NOTE", note}});
+        Environment environment = {
+            {"LD_PRELOAD", sweep.preload},
+            {"TESSARINE_FAIL_ALLOCATION", std::to_string(k) + (sweep.onward ? "+" : "")},
+            {"TESSARINE_FAIL_ALLOCATION_NOTE", note}};
+        if (!sweep.skip.empty()) {
+            environment.push_back({"TESSARINE_FAIL_ALLOCATION_SKIP", sweep.skip});
+        }
+        run(k, environment);
         if (!std::filesystem::exists(note)) {
             break;
         }

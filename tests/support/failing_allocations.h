@@ -16,11 +16,17 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // allocator must come first.
 bool failingAllocatorUsable(std::string& whyNot);
 
-// Calls `run` with the environment that makes allocation k fail (and, if `onward`, every one
-// after it), for k = 1, 2, ... until a run in which no allocation failed, or until `limit` runs.
-// Returns the number of runs in which an allocation failed: `limit` when the sweep never got to
-// the end.
-int sweepFailingAllocations(const std::string& preload, bool onward, int limit,
+struct AllocationSweep {
+    std::string preload; // the failing allocator's path
+    std::string skip;    // libraries whose allocations are left alone (see failing_allocator.cpp)
+    bool onward = false; // every allocation from the k-th on fails, not the k-th alone
+    int limit = 1000;    // runs at most
+};
+
+// Calls `run` with the environment that makes allocation k fail, for k = 1, 2, ... until a run in
+// which no allocation failed, or until `limit` runs. Returns the number of runs in which an
+// allocation failed: `limit` when the sweep never got to the end.
+int sweepFailingAllocations(const AllocationSweep& sweep,
                             const std::function<void(int k, const Environment&)>& run);
 
 } // namespace tessarine::test_support
