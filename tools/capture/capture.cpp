@@ -19,11 +19,11 @@
 #include "frame_capture.h"
 #include "frame_pipeline.h"
 #include "gif_animation.h"
-#include "guarded_main.h"
 #include "output_file.h"
 #include "png_file.h"
-#include "progress.h"
 #include "temporary_files.h"
+#include "tools/common/guarded_main.h"
+#include "tools/common/progress.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <string_view>
 
-#include "arguments.h"
 #include "output_file.h"
+#include "tools/common/arguments.h"
 
 namespace tessarine::capture {
 namespace {
