@@ -4,10 +4,12 @@
 //   tessarine-capture --frames A..B [--every K] -o DIR            DIR/frame-000123.png per frame
 //   tessarine-capture --frames A..B [--every K] --gif FILE.gif    one animated GIF
 //
-// Bad arguments: a usage line and status 2 (--help: the usage and more on stdout, status 0). No
-// offscreen GL or a path that cannot be written: one line and status 1, found out before the
-// first frame is drawn wherever it can be. A regular file appears under its final name only when
-// it is complete, and an interrupted run (INT, TERM, HUP) leaves no temporary file behind.
+// Bad arguments: a usage line and status 2 (--help: the usage and more on stdout, status 0); a
+// file named for another format: a line that says so, status 2. No offscreen GL or a path that
+// cannot be written: one line and status 1, found out before the first frame is drawn wherever it
+// can be; memory running out, one line and status 1 too. A regular file appears under its final
+// name only when it is complete, and a run ended by any signal that can be caught (INT, TERM,
+// HUP, QUIT, PIPE, the limits, the faults...) leaves no temporary file behind.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
