@@ -82,8 +82,7 @@ TEST(IndexExactly, IgnoresAlphaAndReusesItsBuffers) {
     EXPECT_EQ(frame.indices.size(), 64u * 16u);
 }
 
-// A palette of the fewest bits a pixel that hold the colours (most of the swarm's frames have
-// from 3 to 16), and 8-bit RGB beyond 256 colours.
+// A palette of the fewest bits a pixel that hold the colours, and 8-bit RGB beyond 256 colours.
 TEST(PngWriter, WritesAPaletteUpTo256ColoursAndRgbBeyond) {
     const TemporaryDirectory folder("tessarine-png");
     PngWriter writer;
