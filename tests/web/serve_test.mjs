@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, utimesSync, writeFileSync } from "node:fs";
+import { chmodSync, mkdirSync, mkdtempSync, rmSync, symlinkSync, utimesSync, writeFileSync } from "node:fs";
 import { connect } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -30,6 +30,7 @@ function get(address, path, { method = "GET", headers = {} } = {}) {
 // site/ with a page, a folder and links that stay inside it or lead out of it; outside/ beside it.
 function makeSite() {
   const root = mkdtempSync(join(tmpdir(), "tessarine-serve-"));
+  chmodSync(root, 0o755); // for a server run as nobody
   const site = join(root, "site");
   mkdirSync(join(site, "sub"), { recursive: true });
   mkdirSync(join(root, "outside"));
@@ -174,6 +175,19 @@ test("with its descriptors used up the server answers 503, and recovers", () =>
       assert.match(server.errors(), /^tessarine-serve: \/index\.html: EMFILE/m);
     },
     { descriptors: 40 },
+  ));
+
+test("a file the server may not read answers 500, not 404", { skip: process.getuid?.() !== 0 && "needs root, to run the server as nobody" }, () =>
+  withServer(
+    async (server, site) => {
+      writeFileSync(join(site, "private.html"), "<p>private</p>");
+      chmodSync(join(site, "private.html"), 0o000);
+      assert.equal((await get(server.address, "/index.html")).status, 200);
+      const got = await get(server.address, "/private.html");
+      assert.deepEqual([got.status, got.body], [500, "cannot read the file\n"]);
+      assert.match(server.errors(), /^tessarine-serve: \/private\.html: EACCES/m);
+    },
+    { asNobody: true },
   ));
 
 function runServer(args) {

@@ -8,7 +8,7 @@
 // a Last-Modified date, and a request that already holds the file gets 304 Not Modified.
 import { createServer } from "node:http";
 import { constants, realpathSync, statSync } from "node:fs";
-import { open, realpath } from "node:fs/promises";
+import { open, realpath, stat } from "node:fs/promises";
 import { extname, join, normalize, sep } from "node:path";
 
 const types = {
@@ -100,10 +100,11 @@ function answerFor(error) {
 }
 
 // Opened by its real path, without following a link there (it has none, unless it was swapped
-// since), and without waiting on a FIFO: only a regular file is served.
+// since), and without waiting on a FIFO: only a regular file is served, and anything else (a
+// folder, a FIFO, a socket, a device) is not found rather than an error.
 async function openInside(file) {
   const real = await realpath(file);
-  if (!inside(real)) throw new Answer(404);
+  if (!inside(real) || !(await stat(real)).isFile()) throw new Answer(404);
   const handle = await open(real, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK);
   try {
     const status = await handle.stat({ bigint: true });
