@@ -29,7 +29,8 @@ inline constexpr const char* captureHelp =
     "reduced to 256). A file's name must end in .png or .gif as its format. A regular file\n"
     "appears under its name only when complete; a device, a FIFO or /dev/stdout is written\n"
     "straight through, whatever its name.\n"
-    "Status: 0 done, 1 cannot draw or write (or memory ran out), 2 bad arguments.\n";
+    "Status: 0 done, 1 cannot draw or write (or memory ran out), 2 bad arguments (a file named\n"
+    "for another format among them).\n";
 
 enum class Output { pngFile, pngDirectory, gif };
 
