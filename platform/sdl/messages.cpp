@@ -18,6 +18,8 @@ namespace {
 
 using common::altContextBit;
 
+constexpr int eventsPerCall = 64;
+
 MSG messageAt(Uint32 timestamp, HWND window, UINT code, WPARAM wParam, LPARAM lParam) {
     int x = 0;
     int y = 0;
@@ -105,21 +107,37 @@ void translateQuit() {
     }
 }
 
-void translatePendingEvents() {
+void takeQuitSignal() {
     SdlPlatform& state = platform();
     if (state.quitSignalled != 0) {
         state.quitSignalled = 0;
         translateQuit();
     }
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-            translateKey(event.key);
-        } else if (event.type == SDL_WINDOWEVENT) {
-            translateWindowEvent(event.window);
-        } else if (event.type == SDL_QUIT) {
-            translateQuit();
-        }
+}
+
+void translateEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        translateKey(event.key);
+    } else if (event.type == SDL_WINDOWEVENT) {
+        translateWindowEvent(event.window);
+    } else if (event.type == SDL_QUIT) {
+        translateQuit();
+    }
+}
+
+// Only what has arrived when the call starts, and no more than a batch of it: what comes while
+// it is translated waits for the next call. A storm of events (a window manager and two
+// full-screen windows once traded the focus 150 times a second) then still leaves the loop its
+// frames, and a quit signal is taken between any two events.
+void translatePendingEvents() {
+    takeQuitSignal();
+    SDL_PumpEvents();
+    SDL_Event events[eventsPerCall];
+    const int count =
+        SDL_PeepEvents(events, eventsPerCall, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < count; ++i) {
+        translateEvent(events[i]);
+        takeQuitSignal();
     }
 }
 
