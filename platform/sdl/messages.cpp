@@ -7,6 +7,7 @@
 // minimise, restore, maximise, resizing and focus; Alt and F10 keys as system keys;
 // DefWindowProcA's close, minimise, maximise and restore commands and Alt+F4.
 // Missing: WM_CHAR (TranslateMessage translates nothing), mouse messages, WM_PAINT, timers.
+#include "display_modes.h"
 #include "key_table.h"
 #include "native_windows.h"
 #include "sdl_platform.h"
@@ -166,6 +167,7 @@ BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterM
         return TRUE;
     }
     if (platform().video == VideoStatus::ready) {
+        guardSwitchedMode();
         translatePendingEvents();
     }
     return takeMessage(*message, window, filterMin, filterMax, removing) ? TRUE : FALSE;
