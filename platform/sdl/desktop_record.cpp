@@ -66,9 +66,9 @@ std::vector<long> encode(const ScreenSetting& setting) {
     std::vector<long> numbers{setting.width, setting.height, setting.widthMm, setting.heightMm,
                               static_cast<long>(setting.crtcs.size())};
     for (const CrtcSetting& crtc : setting.crtcs) {
-        numbers.insert(numbers.end(), {static_cast<long>(crtc.crtc), static_cast<long>(crtc.mode),
-                                       crtc.x, crtc.y, static_cast<long>(crtc.rotation),
-                                       static_cast<long>(crtc.outputs.size())});
+        numbers.insert(numbers.end(),
+                       {static_cast<long>(crtc.crtc), static_cast<long>(crtc.mode), crtc.x, crtc.y,
+                        static_cast<long>(crtc.rotation), static_cast<long>(crtc.outputs.size())});
         numbers.insert(numbers.end(), crtc.outputs.begin(), crtc.outputs.end());
     }
     return numbers;
@@ -82,8 +82,8 @@ std::optional<ScreenSetting> decode(const std::vector<long>& numbers) {
     ScreenSetting setting{int(numbers[0]), int(numbers[1]), int(numbers[2]), int(numbers[3]), {}};
     std::size_t at = screenFields;
     for (long crtcs = numbers[4]; crtcs > 0; --crtcs) {
-        if (numbers.size() - at < crtcFields ||
-            numbers[at + 5] < 0 || std::size_t(numbers[at + 5]) > numbers.size() - at - crtcFields) {
+        if (numbers.size() - at < crtcFields || numbers[at + 5] < 0 ||
+            std::size_t(numbers[at + 5]) > numbers.size() - at - crtcFields) {
             return std::nullopt;
         }
         const auto outputs = numbers.begin() + long(at + crtcFields);

@@ -8,8 +8,8 @@
 // Missing: a second X screen; copies on other X servers share nothing, as they share no screen.
 #pragma once
 
-#include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/Xlib.h>
 
 #include <vector>
 

@@ -51,6 +51,11 @@ void ProgramCase::connect() {
     ASSERT_TRUE(client_->connected()) << "cannot connect to " << server_->display();
 }
 
+void ProgramCase::startWindowManager() {
+    manager_ = WindowManager::start(folder_.path(), server_->display(), whyNot_);
+    EXPECT_TRUE(manager_) << whyNot_;
+}
+
 bool ProgramCase::startDesktop(bool withWindowManager) {
     server_ = XServer::startVirtual(folder_.path(), {1024, 768}, 24, whyNot_);
     if (!server_) {
@@ -59,25 +64,27 @@ bool ProgramCase::startDesktop(bool withWindowManager) {
     }
     connect();
     if (withWindowManager) {
-        manager_ = WindowManager::start(folder_.path(), server_->display(), whyNot_);
-        EXPECT_TRUE(manager_) << whyNot_;
+        startWindowManager();
     }
     return true;
 }
 
-bool ProgramCase::startDummyScreen(const std::vector<ScreenMode>& modes) {
+bool ProgramCase::startDummyScreen(const std::vector<ScreenMode>& modes, bool withWindowManager) {
     server_ = XServer::startDummy(folder_.path(), modes, 16, whyNot_);
     if (!server_) {
         whyNot_ = "Xorg with the dummy driver cannot start here: " + whyNot_;
         return false;
     }
     connect();
+    if (withWindowManager) {
+        startWindowManager();
+    }
     return true;
 }
 
 // A private runtime folder: no Wayland compositor of the machine's, nor any other state of it,
 // can reach the program.
-void ProgramCase::start(const test_support::ChildOptions& options) {
+void ProgramCase::start(const test_support::ChildOptions& options, const std::string& name) {
     test_support::ChildOptions withFiles = options;
     const std::filesystem::path runtime = folder_.path() / "runtime";
     std::filesystem::create_directories(runtime);
@@ -93,18 +100,18 @@ void ProgramCase::start(const test_support::ChildOptions& options) {
             withFiles.unsetEnvironment.push_back(name);
         }
     }
-    withFiles.outputPath = folder_.file("program.out");
-    withFiles.errorPath = folder_.file("program.err");
+    withFiles.outputPath = folder_.file(name + ".out");
+    withFiles.errorPath = folder_.file(name + ".err");
     launchedAt_ = std::chrono::steady_clock::now();
     program_ = std::make_unique<test_support::ChildProcess>(programUnderTest(),
                                                             std::vector<std::string>{}, withFiles);
     ASSERT_TRUE(program_->started());
 }
 
-void ProgramCase::launch() {
+void ProgramCase::launch(const std::string& name) {
     test_support::ChildOptions options;
     options.setEnvironment = {{"DISPLAY", server_->display()}};
-    start(options);
+    start(options, name);
 }
 
 void ProgramCase::launchWithoutDisplay(const Environment& environment) {
