@@ -127,9 +127,9 @@ void translateEvent(const SDL_Event& event) {
 }
 
 // Only what has arrived when the call starts, and no more than a batch of it: what comes while
-// it is translated waits for the next call. A storm of events (a window manager and two
-// full-screen windows once traded the focus 150 times a second) then still leaves the loop its
-// frames, and a quit signal is taken between any two events.
+// it is translated (a window procedure's answer to an event may bring the next one) waits for the
+// next call. A storm of events then still leaves the loop its frames, and a quit signal is taken
+// between any two events rather than after the storm.
 void translatePendingEvents() {
     takeQuitSignal();
     SDL_PumpEvents();

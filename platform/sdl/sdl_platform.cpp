@@ -91,9 +91,10 @@ bool startVideo(SdlPlatform& state) {
     // an OpenGL context of SDL's own, and destroying it leaves no context current: the program's
     // included, so a full-screen run would draw nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Windows leaves a full-screen window that loses the focus where it is. SDL would minimise it
-    // and give the desktop mode back, so two copies in full screen each took the display from
-    // the other in turn, and a window manager relayed their fight for the focus without end.
+    // Windows leaves a full-screen window that loses the focus as it is. SDL would minimise it and
+    // give its mode away; under a window manager two copies in full screen then took the focus
+    // and the mode from each other without end, and SDL's event pump, answering each change,
+    // never came back to the program.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     bool started = false;
     bool seatless = false;          // a compositor answered, but SDL could not be let near it

@@ -101,8 +101,8 @@ TEST_P(TwoCopiesRun, EachEndsWhenAskedAndTheDesktopModeComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TwoCopiesRun,
-                         ::testing::Values(Pair{false, true}, Pair{false, false},
-                                           Pair{true, true}, Pair{true, false}),
+                         ::testing::Values(Pair{false, true}, Pair{false, false}, Pair{true, true},
+                                           Pair{true, false}),
                          nameOf);
 
 class GuardianRun : public ProgramCase {
