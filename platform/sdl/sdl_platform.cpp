@@ -96,6 +96,7 @@ bool startVideo(SdlPlatform& state) {
     // and the mode from each other without end, and SDL's event pump, answering each change,
     // never came back to the program.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    setenv("SDL_VIDEO_X11_WMCLASS", "Tessarine", 0); // the name taskbars show; the user's own wins
     bool started = false;
     bool seatless = false;          // a compositor answered, but SDL could not be let near it
     if (isSet("SDL_VIDEODRIVER")) { // the user's choice, if it can show anything

@@ -67,7 +67,7 @@ protected:
 
 TEST_P(TwoCopiesRun, EachEndsWhenAskedAndTheDesktopModeComesBack) {
     const Pair pair = GetParam();
-    START_OR_SKIP(startDummyScreen(with800x600, pair.windowManager));
+    START_OR_SKIP(startDummyScreen(with800x600, 16, pair.windowManager));
     const WindowId first = launchAnswering("Return"); // Yes
     ASSERT_NE(first, 0u);
     ASSERT_TRUE(pictureOfSwarm(first, "first-copy"));
