@@ -231,35 +231,13 @@ std::string ProgramCase::programErrors() const {
     return test_support::readFile(folder_.file("program.err"));
 }
 
-namespace {
-
-// The processes whose environment holds `entry` exactly ("NAME=value").
-std::vector<int> processesWith(const std::string& entry) {
-    std::vector<int> found;
-    std::error_code error; // processes come and go while the folder is read
-    for (std::filesystem::directory_iterator process("/proc", error), end; !error && process != end;
-         process.increment(error)) {
-        const std::string name = process->path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        const std::string environment = test_support::readFile(process->path() / "environ");
-        if (("\0" + environment).find("\0" + entry + '\0') != std::string::npos) {
-            found.push_back(std::stoi(name));
-        }
-    }
-    return found;
-}
-
-} // namespace
-
 std::vector<int> ProgramCase::processesLeftAfter(Milliseconds timeout) const {
     const std::string entry = "XDG_RUNTIME_DIR=" + (folder_.path() / "runtime").string();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::vector<int> left = processesWith(entry);
+    std::vector<int> left = test_support::processesWithEnvironment(entry);
     while (!left.empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(pollInterval);
-        left = processesWith(entry);
+        left = test_support::processesWithEnvironment(entry);
     }
     return left;
 }
