@@ -161,12 +161,13 @@ ScreenSetting joinDesktopRecord(Display* display, bool adopt, ::Window& holder) 
     return setting;
 }
 
-void leaveDesktopRecord(Display* display, const ScreenSetting& setting, ::Window holder) {
+void leaveDesktopRecord(Display* display, const ScreenSetting& setting, ::Window holder,
+                        bool restore) {
     const ::Window root = DefaultRootWindow(display);
     const Atom record = XInternAtom(display, recordName, False);
     const Atom holders = XInternAtom(display, holdersName, False);
     XGrabServer(display);
-    if (!sameSetting(currentSetting(display, root), setting)) {
+    if (restore && !sameSetting(currentSetting(display, root), setting)) {
         applySetting(display, root, setting);
     }
     const std::vector<long> live = liveHolders(display, root, holders, holder);

@@ -34,8 +34,9 @@ struct ScreenSetting {
 // no one else holds) finds one; otherwise the screen's configuration now becomes the record.
 ScreenSetting joinDesktopRecord(Display* display, bool adopt, ::Window& holder);
 
-// Puts the recorded configuration back unless the screen is in it already, and lets go of the
-// record through `holder` (destroyed). The last live holder clears it.
-void leaveDesktopRecord(Display* display, const ScreenSetting& setting, ::Window holder);
+// With `restore`, puts the recorded configuration back unless the screen is in it already; then
+// lets go of the record through `holder` (destroyed). The last live holder clears it.
+void leaveDesktopRecord(Display* display, const ScreenSetting& setting, ::Window holder,
+                        bool restore);
 
 } // namespace tessarine::sdl

@@ -100,7 +100,7 @@ LONG switchTo(const DEVMODEA& request) {
         return DISP_CHANGE_FAILED;
     }
     if (!holdMode(*mode)) {
-        dismissModeGuardian();
+        dismissModeGuardian(false);
         return DISP_CHANGE_FAILED;
     }
     state.display.switched = true;
@@ -118,7 +118,7 @@ LONG restoreDesktopMode() {
         }
     }
     state.display.switched = false;
-    dismissModeGuardian();
+    dismissModeGuardian(true);
     return DISP_CHANGE_SUCCESSFUL;
 }
 

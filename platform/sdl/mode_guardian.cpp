@@ -1,7 +1,8 @@
 // The mode guardian: see mode_guardian.h. The program and the guardian share one socket pair:
 // the guardian says 'S' once it holds the desktop record; the program says 'R' when it gives the
-// mode back, and the guardian answers 'D' once the display is in the recorded mode. An end of the
-// channel without 'R' means the program is gone; an end seen by the program, that the guardian is.
+// mode back, and the guardian answers 'D' once the display is in the recorded mode, or 'L' when
+// the switch never happened and nothing is to be touched. An end of the channel without either
+// means the program is gone; an end seen by the program, that the guardian is.
 #include "mode_guardian.h"
 
 #include "child_processes.h"
@@ -25,6 +26,9 @@ constexpr int restoredReplyTimeoutMs = 5000;
 constexpr char savedByte = 'S';
 constexpr char restoreByte = 'R';
 constexpr char restoredByte = 'D';
+constexpr char leaveByte = 'L';
+
+enum class ProgramEnd { gone, givesBack, leaves };
 
 int ignoreXError(Display*, XErrorEvent*) {
     return 0;
@@ -49,8 +53,7 @@ void detach(int channel) {
     closefrom(channelFd + 1);
 }
 
-// Returns once the program has asked for the mode ('R', true) or has gone (false).
-bool waitForProgramEnd(Display* display) {
+ProgramEnd waitForProgramEnd(Display* display) {
     for (;;) {
         pollfd watched[2] = {{channelFd, POLLIN, 0}, {ConnectionNumber(display), POLLIN, 0}};
         if (poll(watched, 2, -1) < 0) {
@@ -65,13 +68,15 @@ bool waitForProgramEnd(Display* display) {
             if (got < 0) {
                 continue;
             }
-            return got == 1 && byte == restoreByte;
+            return got == 1 && byte == restoreByte ? ProgramEnd::givesBack
+                   : got == 1 && byte == leaveByte ? ProgramEnd::leaves
+                                                   : ProgramEnd::gone;
         }
     }
 }
 
-// Either way the display goes back to the recorded desktop mode: the program's own orderly end
-// asks for it as ChangeDisplaySettingsA(NULL, 0) does on Windows, whoever switched since.
+// Given back, the display goes to the recorded desktop mode, whether the program asks for it (as
+// ChangeDisplaySettingsA(NULL, 0) does on Windows, whoever switched since) or has gone.
 [[noreturn]] void guardianMain(int channel, const char* displayName, bool replacing) {
     detach(channel);
     XSetErrorHandler(ignoreXError);
@@ -84,13 +89,13 @@ bool waitForProgramEnd(Display* display) {
     }
     ::Window holder = None;
     const ScreenSetting setting = joinDesktopRecord(display, replacing, holder);
-    if (write(channelFd, &savedByte, 1) != 1) {
-        leaveDesktopRecord(display, setting, holder);
+    if (write(channelFd, &savedByte, 1) != 1) { // the program gave up waiting: no switch
+        leaveDesktopRecord(display, setting, holder, false);
         _exit(1);
     }
-    const bool asked = waitForProgramEnd(display);
-    leaveDesktopRecord(display, setting, holder);
-    if (asked) {
+    const ProgramEnd end = waitForProgramEnd(display);
+    leaveDesktopRecord(display, setting, holder, end != ProgramEnd::leaves);
+    if (end == ProgramEnd::givesBack) {
         const ssize_t sent = send(channelFd, &restoredByte, 1, MSG_NOSIGNAL);
         static_cast<void>(sent);
     }
@@ -137,13 +142,14 @@ bool startModeGuardian() {
     return platform().display.guardianChannel >= 0 || !onX11() || startGuardian(false);
 }
 
-void dismissModeGuardian() {
+void dismissModeGuardian(bool giveBack) {
     DisplayModeState& display = platform().display;
     if (display.guardianChannel < 0) {
         return;
     }
     // No SIGPIPE where the guardian has already gone: there is nobody to wait for then.
-    if (send(display.guardianChannel, &restoreByte, 1, MSG_NOSIGNAL) == 1) {
+    const char request = giveBack ? restoreByte : leaveByte;
+    if (send(display.guardianChannel, &request, 1, MSG_NOSIGNAL) == 1 && giveBack) {
         readReply(display.guardianChannel, restoredByte, restoredReplyTimeoutMs);
     }
     close(display.guardianChannel);

@@ -17,8 +17,9 @@ namespace tessarine::sdl {
 // Before a switch: true once a guardian holds the desktop configuration (or none is needed).
 bool startModeGuardian();
 // When the program gives the mode back: returns once the guardian has put the display in the
-// recorded desktop mode (or has gone), and lets it end.
-void dismissModeGuardian();
+// recorded desktop mode (or has gone), and lets it end. Without `giveBack` (the switch failed)
+// the guardian ends without touching the display.
+void dismissModeGuardian(bool giveBack);
 // While switched, on every look at the queue: a guardian that has died is replaced at once; false
 // when no new one could start, and the mode is to be given back now.
 bool keepModeGuardian();
