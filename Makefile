@@ -74,7 +74,7 @@ fuzz: deps
 	@cd $(FUZZ) && $(SANITIZE_ENV) ctest --output-on-failure -L fuzz
 
 # A million steps from the start layout, then 100,000 from a start of coincident and nearly
-# coincident particles; each fails if any value stops being finite. The README gives its times.
+# coincident particles; each fails if any value stops being finite. docs/testing.md gives its times.
 TRACE := $(RELEASE)/tools/trace/tessarine-trace
 soak: release
 	$(TRACE) soak 1000000

@@ -55,8 +55,8 @@ inline constexpr double arcCosineErrorUlps = 8.0;
 // half a unit and 2^-86 absolute, and no float comes closer than 2^-25 to pi/2 or pi. sin r and
 // cos r from polynomials in r^2 whose error is below 2^-55 (sine) and 2^-59 (cosine), cosine's
 // leading 1 - r^2/2 split so that its rounding is carried. The claim is checked whole: the test
-// build compares every float angle of the domain with the library (worst seen: see the README),
-// and fails if that difference and the library's bound together exceed this.
+// build compares every float angle of the domain with the library (worst seen: see
+// docs/performance.md), and fails if that difference and the library's bound together exceed this.
 inline constexpr double sineCosineErrorUlps = 8.0;
 
 // Every lane the value itself (not 0 + value, which would turn -0 into +0).
