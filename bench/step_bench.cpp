@@ -12,12 +12,11 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "particle_field.h"
+#include "ratio_reporter.h"
 #include "reference_step.h"
 #include "vector_unit.h"
 
@@ -215,31 +214,6 @@ std::vector<std::string> vectorUnits() {
     return units;
 }
 
-// Keeps each benchmark's time per iteration so the ratio can be printed after the table: the
-// median when runs are repeated (--benchmark_repetitions), otherwise the one run.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) == 1 ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
-            if (median || (single && !medians.contains(name))) {
-                nanoseconds[name] = run.GetAdjustedCPUTime();
-            }
-            if (median) {
-                medians.insert(name);
-            }
-        }
-    }
-    std::map<std::string, double> nanoseconds;
-
-private:
-    std::set<std::string> medians;
-};
-
 void printRatio(const char* label, double t, double floor, double chain) {
     std::printf("  %-30s %8.1f us   %6.2f   %6.2f\n", label, t / 1000, t / floor, t / chain);
 }
@@ -285,7 +259,7 @@ int main(int argc, char** argv) {
         const char* name = unit.c_str(); // lives as long as `units`, past the run
         benchmark::RegisterBenchmark(("BM_StepFrame/" + unit).c_str(), stepOnUnit, name);
     }
-    RatioReporter reporter;
+    tessarine::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printRatios(reporter.nanoseconds, units);
