@@ -147,8 +147,8 @@ TEST_F(CaptureCli, HelpGoesToStdoutWithStatus0AndNamesTheFormats) {
         EXPECT_EQ(result.exitStatus, 0);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out.rfind("usage: tessarine-capture", 0), 0u) << result.out;
-        for (const char* said :
-             {"PNG", "palette", "1, 2, 4 or 8 bits a pixel", "GIF89a", "/dev/stdout", "Status"}) {
+        for (const char* said : {"PNG", "palette", "1, 2, 4 or 8 bits", "GIF89a", "/dev/stdout",
+                                 "must end in .png or .gif", "Status"}) {
             EXPECT_NE(result.out.find(said), std::string::npos) << said;
         }
     }

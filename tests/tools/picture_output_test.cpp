@@ -41,8 +41,14 @@ Picture rgbOf(const Rgba8Image& image) {
     return picture;
 }
 
-// The bit depth and the colour type in the IHDR chunk: type 3 for a palette image, 2 for RGB.
-std::pair<int, int> pngDepthAndType(const std::string& path) {
+// The bit depth and the colour type in the IHDR chunk (colour type 3 for a palette image, 2 for
+// RGB).
+struct PngKind {
+    int bitDepth;
+    int colourType;
+};
+
+PngKind pngKind(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     char header[26] = {};
     file.read(header, sizeof header);
@@ -82,22 +88,25 @@ TEST(IndexExactly, IgnoresAlphaAndReusesItsBuffers) {
     EXPECT_EQ(frame.indices.size(), 64u * 16u);
 }
 
-// A palette of the fewest bits a pixel that hold the colours, and 8-bit RGB beyond 256 colours.
+// A palette image's indices take as few bits as its colours need (what --help says).
 TEST(PngWriter, WritesAPaletteUpTo256ColoursAndRgbBeyond) {
     const TemporaryDirectory folder("tessarine-png");
     PngWriter writer;
-    const std::pair<int, std::pair<int, int>> cases[] = {
-        {1, {1, 3}},  {2, {1, 3}},  {3, {2, 3}},   {4, {2, 3}},   {5, {4, 3}},
-        {16, {4, 3}}, {17, {8, 3}}, {256, {8, 3}}, {257, {8, 2}}, {1000, {8, 2}},
-    };
-    for (const auto& [colours, depthAndType] : cases) {
-        SCOPED_TRACE(colours);
-        const Rgba8Image image = imageOf(colours);
-        const std::string path = folder.file(std::to_string(colours) + ".png");
+    const struct {
+        int colours;
+        PngKind kind;
+    } cases[] = {{1, {1, 3}},  {2, {1, 3}},  {3, {2, 3}},   {4, {2, 3}},   {5, {4, 3}},
+                 {16, {4, 3}}, {17, {8, 3}}, {256, {8, 3}}, {257, {8, 2}}, {1000, {8, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colours);
+        const Rgba8Image image = imageOf(c.colours);
+        const std::string path = folder.file(std::to_string(c.colours) + ".png");
         std::string whyNot;
         ASSERT_TRUE(writer.write(path, image, whyNot)) << whyNot;
         EXPECT_EQ(tool_tests::readPng(path), rgbOf(image));
-        EXPECT_EQ(pngDepthAndType(path), depthAndType);
+        const PngKind kind = pngKind(path);
+        EXPECT_EQ(kind.bitDepth, c.kind.bitDepth);
+        EXPECT_EQ(kind.colourType, c.kind.colourType);
     }
 }
 
