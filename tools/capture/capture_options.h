@@ -23,28 +23,16 @@ inline constexpr const char* captureHelp =
     "                               looping forever\n"
     "  --every K                    with --frames: only every K-th frame from A on\n"
     "\n"
-    "A PNG file holds the frame's exact colours: a palette image when it has at most 256 (the
-    "
-    "swarm's frames do), its indices 1, 2, 4 or 8 bits as few as the colours need, else 8-bit
-    "
-    "RGB. Each GIF frame has its own exact colour table (a frame of more than 256 colours would
-    "
-    "be reduced to 256). A file's name must end in .png or .gif as its format. A regular file
-    "
-    "appears under its name only when complete; a device, a FIFO or /dev/stdout is written
-    "
-    "straight through, whatever its name.
-    "
-    "Status: 0 done, 1 cannot draw or write (or memory ran out), 2 bad arguments (a file named
-    "
-    "for another format among them).
-    ";
+    "A PNG file holds the frame's exact colours: a palette image when it has at most 256 (the\n"
+    "swarm's frames do), its indices 1, 2, 4 or 8 bits as few as the colours need, else 8-bit\n"
+    "RGB. Each GIF frame has its own exact colour table (a frame of more than 256 colours would\n"
+    "be reduced to 256). A file's name must end in .png or .gif as its format. A regular file\n"
+    "appears under its name only when complete; a device, a FIFO or /dev/stdout is written\n"
+    "straight through, whatever its name.\n"
+    "Status: 0 done, 1 cannot draw or write (or memory ran out), 2 bad arguments (a file named\n"
+    "for another format among them).\n";
 
-    enum class Output {
-        pngFile,
-        pngDirectory,
-        gif
-    };
+enum class Output { pngFile, pngDirectory, gif };
 
 struct CaptureOptions {
     Output output = Output::pngFile;
