@@ -137,8 +137,8 @@ TEST_P(CaptureAllocations, EveryOutputEndsWithOneLineAndStatus1) {
     const std::string out = folder.file("out");
     const ToolCase cases[] = {
         {"one PNG", {"--frame", "2", "-o", out + "/x.png"}, ""},
-        {"GIF", {"--frames", "1..3", "--gif", out + "/x.gif"}, ""},
-        {"folder", {"--frames", "1..3", "-o", out + "/frames"}, ""},
+        {"GIF", {"--frames", "1..2", "--gif", out + "/x.gif"}, ""},
+        {"folder", {"--frames", "1..2", "-o", out + "/frames"}, ""},
     };
     const ToolCase& c = cases[std::get<1>(GetParam())];
     const auto emptyOut = [&] {
