@@ -18,6 +18,7 @@ using Milliseconds = std::chrono::milliseconds;
 struct ChildOptions {
     std::vector<std::pair<std::string, std::string>> setEnvironment;
     std::vector<std::string> unsetEnvironment;
+    std::string inputPath = "/dev/null";  // stdin comes from here
     std::string outputPath = "/dev/null"; // stdout goes here (created or truncated)
     std::string errorPath = "/dev/null";  // and stderr here
     int inheritedFd = -1; // kept open in the child under the same number (e.g. for -displayfd)
@@ -59,6 +60,10 @@ private:
 // result's exitStatus is 128 + SIGKILL). Output is collected through files in a private folder.
 ProcessResult runBounded(const std::string& program, const std::vector<std::string>& arguments,
                          const ChildOptions& options, Milliseconds timeout);
+
+// The processes whose environment holds `entry` exactly ("NAME=value"): those a program started,
+// when it runs with a value of its own.
+std::vector<int> processesWithEnvironment(const std::string& entry);
 
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::string& path);
