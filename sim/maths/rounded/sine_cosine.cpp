@@ -20,6 +20,15 @@
 // The sum is under 2^-67.5 (|S| + |C r|) + 2^-112: so under 2^-65.9 of the result, plus 2^-111.
 // The bound used below, 2^-65 relative plus 2^-110, keeps a margin over that; the exhaustive
 // check of every float in range (make verify-math) backs it up where the step reaches.
+//
+// From 2^10 to 2^30 (|k| < 2^37) the same kernel takes r from a reduction in fixed point instead
+// (reduceWide): |x| exactly, less k times pi/256 truncated to 160 fraction bits, which leaves
+// r short by under 2^37 2^-160 = 2^-123, exactly; then r to double-double, its top 64 bits
+// through twoSum, exact, the 96 below added to the low part in three roundings, each under 2^-53
+// of a sum under 2^-53 |rh| + 2^-64, and one last exact twoSum: under 2^-104.4 |r| + 2^-115.4.
+// The reduction's share stays under 2^-112 + 2^-104 |r|, as above. k comes from the double
+// product as before, now off from the nearest by 2^-15.6 at most, so |r| may pass pi/512 by a
+// factor 1 + 2^-14.6, which moves the kernel's terms by far less than the bound's margin.
 #include <cstdint>
 #include <limits>
 
@@ -27,6 +36,7 @@
 #include "double_double.h"
 #include "rounded_maths.h"
 #include "sine_table.h"
+#include "wide_fixed.h"
 #include "ziv_rounding.h"
 
 namespace tessarine::maths::rounded {
@@ -51,6 +61,41 @@ Reduced reduce(double x) {
     const DoubleDouble n = twoSum(r.hi, r.lo - k * piOver256Split[2]);
     const auto whole = static_cast<std::int32_t>(k);
     return {n.hi, n.lo, static_cast<std::uint32_t>(whole) & 511u};
+}
+
+// pi/256 in fixed point, truncated: pi/2's limbs shifted down by 7 bits.
+using Wide = WideFixed<6>;
+Wide piOver256() {
+    Wide v;
+    for (int i = 0; i < 5; ++i) {
+        // Fraction limb i + 1 (from the top) of pi/256 takes its bits from pi/2's limbs i and i
+        // + 1.
+        const std::uint64_t pair = std::uint64_t{halfPiLimbs[i]} << 32 | halfPiLimbs[i + 1];
+        v.limb[4 - i] = static_cast<std::uint32_t>(pair >> 7);
+    }
+    v.limb[5] = 0; // the integer limb: pi/256 < 1
+    return v;
+}
+
+// r = size - k pi/256 for 2^10 <= size < 2^30, as double-double, and k mod 512 (see the top).
+Reduced reduceWide(double size) {
+    static const Wide step = piOver256();
+    const double k = (size * twoFiftySixOverPi + 0x1.8p52) - 0x1.8p52;
+    const auto whole = static_cast<std::uint64_t>(k); // < 2^37
+    Wide high = step.timesSmall(static_cast<std::uint32_t>(whole >> 32));
+    for (int i = 5; i > 0; --i) { // times 2^32: one limb up (the top limb was 0)
+        high.limb[i] = high.limb[i - 1];
+    }
+    high.limb[0] = 0;
+    const Wide multiple = high + step.timesSmall(static_cast<std::uint32_t>(whole));
+    const Wide r = Wide::fromDouble(size) - multiple;
+    const Wide m = r.magnitude();
+    const DoubleDouble top = twoSum(double(m.limb[4]) * 0x1p-32, double(m.limb[3]) * 0x1p-64);
+    const double below = ((top.lo + double(m.limb[2]) * 0x1p-96) + double(m.limb[1]) * 0x1p-128) +
+                         double(m.limb[0]) * 0x1p-160;
+    const DoubleDouble n = twoSum(top.hi, below);
+    const double sign = r.negative() ? -1.0 : 1.0;
+    return {sign * n.hi, sign * n.lo, static_cast<std::uint32_t>(whole) & 511u};
 }
 
 struct Kernel {
@@ -124,22 +169,20 @@ void sineCosine(double x, double& sine, double& cosine) {
         cosine = 1.0;
         return;
     }
-    if (size < fastLimit) {
-        const Reduced r = reduce(x);
-        const Kernel k = kernel(r.hi, r.lo);
-        const double* s = sineTable[r.index];
-        const double* c = sineTable[r.index + 128];
-        const double minusS[2] = {-s[0], -s[1]};
-        const bool sineDone = decided(combine(s, c, k), sine);
-        const bool cosineDone = decided(combine(c, minusS, k), cosine);
-        if (!sineDone)
-            sine = accurate(x, true);
-        if (!cosineDone)
-            cosine = accurate(x, false);
-        return;
-    }
-    sine = accurate(x, true);
-    cosine = accurate(x, false);
+    // Sine is odd and cosine even: the wide reduction takes |x|, and the sine its sign after.
+    const Reduced r = size < fastLimit ? reduce(x) : reduceWide(size);
+    const Kernel k = kernel(r.hi, r.lo);
+    const double* s = sineTable[r.index];
+    const double* c = sineTable[r.index + 128];
+    const double minusS[2] = {-s[0], -s[1]};
+    const bool sineDone = decided(combine(s, c, k), sine);
+    const bool cosineDone = decided(combine(c, minusS, k), cosine);
+    if (size >= fastLimit && x < 0)
+        sine = -sine;
+    if (!sineDone)
+        sine = accurate(x, true);
+    if (!cosineDone)
+        cosine = accurate(x, false);
 }
 
 double sine(double x) {

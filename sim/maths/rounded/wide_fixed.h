@@ -77,14 +77,22 @@ template <int N> WideFixed<N> WideFixed<N>::fromDouble(double d) {
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
     if (biased != 0)
         mantissa |= std::uint64_t{1} << 52;
-    // d == mantissa * 2^shift, placed at bit (fractionBits + shift) of the integer.
-    const int shift = (biased == 0 ? 1 : biased) - 1075 + fractionBits;
+    // d == mantissa * 2^shift, placed at bit (fractionBits + shift) of the integer; bits below
+    // bit 0 fall away (truncation toward zero), and so do those past the top limb.
+    int shift = (biased == 0 ? 1 : biased) - 1075 + fractionBits;
+    if (shift < 0) {
+        mantissa = -shift < 64 ? mantissa >> -shift : 0;
+        shift = 0;
+    }
+    const int offset = shift % 32;
+    const std::uint64_t low = mantissa << offset; // bits 0 to 63 of the placed 85
+    const std::uint64_t high = offset == 0 ? 0 : mantissa >> (64 - offset);
+    const std::uint32_t words[3] = {static_cast<std::uint32_t>(low),
+                                    static_cast<std::uint32_t>(low >> 32),
+                                    static_cast<std::uint32_t>(high)};
     WideFixed v;
-    for (int bit = 0; bit < 53; ++bit) {
-        const int at = shift + bit;
-        if (((mantissa >> bit) & 1) != 0 && at >= 0 && at < 32 * N) {
-            v.limb[at / 32] |= std::uint32_t{1} << (at % 32);
-        }
+    for (int i = 0; i < 3 && shift / 32 + i < N; ++i) {
+        v.limb[shift / 32 + i] = words[i];
     }
     return (bits >> 63) != 0 ? -v : v;
 }
