@@ -65,11 +65,10 @@ Reduced reduce(double x) {
 
 // pi/256 in fixed point, truncated: pi/2's limbs shifted down by 7 bits.
 using Wide = WideFixed<6>;
-Wide piOver256() {
+constexpr Wide piOver256() {
     Wide v;
     for (int i = 0; i < 5; ++i) {
-        // Fraction limb i + 1 (from the top) of pi/256 takes its bits from pi/2's limbs i and i
-        // + 1.
+        // pi/256's fraction limb i + 1 takes its bits from pi/2's limbs i and i + 1.
         const std::uint64_t pair = std::uint64_t{halfPiLimbs[i]} << 32 | halfPiLimbs[i + 1];
         v.limb[4 - i] = static_cast<std::uint32_t>(pair >> 7);
     }
@@ -77,9 +76,14 @@ Wide piOver256() {
     return v;
 }
 
-// r = size - k pi/256 for 2^10 <= size < 2^30, as double-double, and k mod 512 (see the top).
-Reduced reduceWide(double size) {
-    static const Wide step = piOver256();
+constexpr Wide wideStep = piOver256();
+
+// r = x - k pi/256 for 2^10 <= |x| < 2^30, as double-double, and k mod 512 (see the top): |x|
+// reduced, and for a negative x both r and k negated. Out of line, so that the fast path below
+// 2^10 stays as lean as it was.
+[[gnu::noinline]] Reduced reduceWide(double x) {
+    const Wide& step = wideStep;
+    const double size = x < 0 ? -x : x;
     const double k = (size * twoFiftySixOverPi + 0x1.8p52) - 0x1.8p52;
     const auto whole = static_cast<std::uint64_t>(k); // < 2^37
     Wide high = step.timesSmall(static_cast<std::uint32_t>(whole >> 32));
@@ -94,8 +98,10 @@ Reduced reduceWide(double size) {
     const double below = ((top.lo + double(m.limb[2]) * 0x1p-96) + double(m.limb[1]) * 0x1p-128) +
                          double(m.limb[0]) * 0x1p-160;
     const DoubleDouble n = twoSum(top.hi, below);
-    const double sign = r.negative() ? -1.0 : 1.0;
-    return {sign * n.hi, sign * n.lo, static_cast<std::uint32_t>(whole) & 511u};
+    const bool negative = r.negative() != (x < 0);
+    const std::uint64_t index = x < 0 ? 0 - whole : whole;
+    return {negative ? -n.hi : n.hi, negative ? -n.lo : n.lo,
+            static_cast<std::uint32_t>(index) & 511u};
 }
 
 struct Kernel {
@@ -169,16 +175,13 @@ void sineCosine(double x, double& sine, double& cosine) {
         cosine = 1.0;
         return;
     }
-    // Sine is odd and cosine even: the wide reduction takes |x|, and the sine its sign after.
-    const Reduced r = size < fastLimit ? reduce(x) : reduceWide(size);
+    const Reduced r = size < fastLimit ? reduce(x) : reduceWide(x);
     const Kernel k = kernel(r.hi, r.lo);
     const double* s = sineTable[r.index];
     const double* c = sineTable[r.index + 128];
     const double minusS[2] = {-s[0], -s[1]};
     const bool sineDone = decided(combine(s, c, k), sine);
     const bool cosineDone = decided(combine(c, minusS, k), cosine);
-    if (size >= fastLimit && x < 0)
-        sine = -sine;
     if (!sineDone)
         sine = accurate(x, true);
     if (!cosineDone)
