@@ -70,7 +70,6 @@ class PuppeteerPage {
   }
 
   async problems() { return this.seen; }
-  close() { return this.page.close(); }
 }
 
 async function startPuppeteer(options, display) {

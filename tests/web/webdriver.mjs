@@ -83,7 +83,9 @@ function injectingProxy(address, script) {
     incoming.pipe(sent);
   });
   return new Promise((resolve) => proxy.listen(0, "127.0.0.1", () => {
-    resolve({ address: `http://127.0.0.1:${proxy.address().port}/`, close: () => proxy.close() });
+    // The browser keeps its connections open: they are closed with the proxy.
+    const close = () => { proxy.close(); proxy.closeAllConnections(); };
+    resolve({ address: `http://127.0.0.1:${proxy.address().port}/`, close });
   }));
 }
 
@@ -109,9 +111,8 @@ function keepProblems() {
 }
 
 class WebDriverPage {
-  constructor(base, session, proxy) {
+  constructor(base, session) {
     this.session = `${base}/session/${session}`;
-    this.proxy = proxy;
   }
 
   call(method, path, body) {
@@ -169,10 +170,6 @@ class WebDriverPage {
     return this.evaluate(() => JSON.parse(sessionStorage.getItem("tessarineProblems") ??
                                           '["the test\'s script never ran in the page"]'));
   }
-
-  async close() {
-    this.proxy.close();
-  }
 }
 
 export async function startWebKit(display, viewport) {
@@ -185,15 +182,18 @@ export async function startWebKit(display, viewport) {
   const session = `/session/${sessionId}`;
   // The window's outer size; the viewport is a little smaller, inside its frame.
   await command(base, "POST", `${session}/window/rect`, viewport);
+  const proxies = [];
   return {
     newPage: async (address, { script, arg }) => {
       const first = `(${keepProblems})();(${script})(${JSON.stringify(arg ?? null)});`;
       const proxy = await injectingProxy(address, first);
+      proxies.push(proxy);
       await command(base, "POST", `${session}/url`, { url: proxy.address });
-      return new WebDriverPage(base, sessionId, proxy);
+      return new WebDriverPage(base, sessionId);
     },
     close: async () => {
       await command(base, "DELETE", session).catch(() => {});
+      for (const proxy of proxies) proxy.close();
       driver.kill();
       await new Promise((done) => (driver.exitCode !== null ? done() : driver.once("exit", done)));
     },
