@@ -137,6 +137,9 @@ test("windowed", async () => {
     const laterPoints = assertSamePoints(later, nativeFrame(60), "frame 60");
     const moved = nearestDistances(firstPoints, laterPoints).filter((d) => d > tolerancePixels);
     assert.ok(moved.length >= firstPoints.length / 4, `only ${moved.length} points moved`);
+    // Not every engine logs a failed WebGL call (Firefox and WebKit tell the test nothing), but
+    // each keeps WebGL's error flag until it is read, and the program and its layer never read it.
+    assert.equal(await page.evaluate(() => GLctx.getError()), 0, "WebGL's error after 60 frames");
     await endWithEscape(page);
     await web.pagePicture(page, "windowed-ended.png");
     // Starting again is a new run from the start: the question comes back.
