@@ -1,8 +1,8 @@
-// What the page tests share: the site served on a free loopback port by tools/serve, a page in
-// one of the engines (engines.mjs), and the steps a user takes there. The display clock is the
-// test's: the page's animation frames wait until the test hands them out, so a picture can be
-// taken of any one frame (and so the tests poll by time: waiting for a frame would never end).
-import { spawn } from "node:child_process";
+// What the page tests share: the site served on a free loopback port by tools/serve
+// (server.mjs), a page in one of the engines (engines.mjs), and the steps a user takes there. The
+// display clock is the test's: the page's animation frames wait until the test hands them out, so
+// a picture can be taken of any one frame (and so the tests poll by time: waiting for a frame
+// would never end).
 import { mkdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -10,19 +10,7 @@ import { join } from "node:path";
 export const site = process.env.TESSARINE_SITE;
 export const pictures = process.env.TESSARINE_WEB_PICTURES || tmpdir();
 
-export async function startServer(folder = site) {
-  const script = new URL("../../tools/serve/serve.mjs", import.meta.url).pathname;
-  const child = spawn(process.execPath, [script, folder, "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  const address = await new Promise((resolve, reject) => {
-    let text = "";
-    child.stdout.on("data", (chunk) => {
-      text += chunk;
-      if (text.includes("\n")) resolve(text.trim());
-    });
-    child.on("exit", (code) => reject(new Error(`the server ended with status ${code}`)));
-  });
-  return { address, stop: () => child.kill() };
-}
+export { startServer } from "./server.mjs";
 
 // Runs before the page's own scripts. `refuseFullScreen` stands for a browser or frame that
 // does not allow it.
