@@ -41,8 +41,8 @@ function chromiumOptions() {
 function firefoxOptions(display) {
   return {
     browser: "firefox", executablePath: onPath(["firefox-esr", "firefox"], "firefox-esr"),
-    env: { ...display.env, MOZ_HEADLESS_WIDTH: String(viewport.width), MOZ_HEADLESS_HEIGHT: String(viewport.height) },
-    extraPrefsFirefox: { "app.update.enabled": false, "browser.shell.checkDefaultBrowser": false },
+    env: { ...display.env, MOZ_HEADLESS_WIDTH: String(viewport.width),
+           MOZ_HEADLESS_HEIGHT: String(viewport.height) },
   };
 }
 
