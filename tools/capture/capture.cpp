@@ -3,6 +3,8 @@
 //   tessarine-capture --frame N -o FILE.png                       the N-th frame (N >= 1)
 //   tessarine-capture --frames A..B [--every K] -o DIR            DIR/frame-000123.png per frame
 //   tessarine-capture --frames A..B [--every K] --gif FILE.gif    one animated GIF
+//   tessarine-capture --version                                   "tessarine-capture x.y.z
+//   (commit)"
 //
 // Bad arguments: a usage line and status 2 (--help: the usage and more on stdout, status 0). No
 // offscreen GL or a path that cannot be written: one line and status 1, found out before the
@@ -23,6 +25,7 @@
 #include "png_file.h"
 #include "progress.h"
 #include "temporary_files.h"
+#include "version.h"
 
 namespace {
 
@@ -139,6 +142,9 @@ int runCapture(const CaptureOptions& options, FrameCapture& capture) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (tessarine::tools::asksForVersion(argc, argv)) {
+        return tessarine::tools::printVersion("tessarine-capture");
+    }
     if (asksForHelp(argc, argv)) {
         std::fputs(captureUsage, stdout);
         std::fputs(captureHelp, stdout);

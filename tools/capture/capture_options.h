@@ -22,6 +22,8 @@ inline constexpr const char* captureHelp =
     "  --frames A..B --gif FILE     frames A to B as one animated GIF89a, 25 frames a second,\n"
     "                               looping forever\n"
     "  --every K                    with --frames: only every K-th frame from A on\n"
+    "  --version                    \"tessarine-capture x.y.z (commit)\"; no commit for a\n"
+    "                               tagged release\n"
     "\n"
     "PNG files are 8-bit: a palette image of the frame's exact colours when it has at most 256\n"
     "(the swarm's frames do), else RGB. Each GIF frame has its own exact colour table (a frame of\n"

@@ -3,7 +3,7 @@
 
 namespace tessarine::tools {
 
-// One fact a line: the compiler and its target, where doubles are computed, FLT_EVAL_METHOD, the
+// One fact a line: the version, the compiler and its target, where doubles are computed, FLT_EVAL_METHOD, the
 // maths library and the x87 control word at entry.
 void printBuildFacts();
 
