@@ -1,6 +1,6 @@
 #!/bin/sh
 # The .deb that `make package` makes.
-#   deb_test.sh check DEB     its fields and files, and lintian with no error
+#   deb_test.sh check DEB     its fields and files, and lintian with no error nor warning
 #   deb_test.sh install DEB   installed with apt-get as a user would (root only), used from the
 #                             installed files, then purged: nothing of it may stay
 set -eu
@@ -23,9 +23,9 @@ check() {
         case "$depends" in *"$library"*) ;; *) fail "Depends lacks $library: $depends" ;; esac
     done
     # lintian warns about running as root, on stderr; its findings go to stdout.
-    lintian --fail-on error --display-info "$deb" 2>/dev/null >"$work/lintian" || {
+    lintian --fail-on error,warning --display-info "$deb" 2>/dev/null >"$work/lintian" || {
         cat "$work/lintian"
-        fail "lintian reports an error"
+        fail "lintian reports an error or a warning"
     }
     echo "lintian:"
     cat "$work/lintian"

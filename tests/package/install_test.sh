@@ -35,6 +35,9 @@ fi
 "$release/tools/trace/tessarine-trace" --version >"$work/version"
 "$release/tools/trace/tessarine-trace" digest 1000 >"$work/digest"
 "$release/tools/capture/tessarine-capture" --frame 3 -o "$work/frame.png"
+# The README's examples of the installed commands, as typed (its code lines are indented by four).
+sed -n 's/^    \(\(man \)\{0,1\}tessarine[^#]*\).*/\1/p' "$source/README.md" | sed 's/ *$//' >"$work/examples"
+[ "$(wc -l <"$work/examples")" -ge 3 ] || fail "README.md shows fewer than 3 installed commands"
 
 as_root=""
 [ "$(id -u)" -eq 0 ] || as_root="--map-root-user"
@@ -62,5 +65,13 @@ unshare --mount --propagation private $as_root sh -eu -c '
         found=$(man -w "$page") || fail "man -w $page"
         case "$found" in "$prefix"/share/man/man[16]/"$page".[16].gz) ;; *) fail "man -w $page: $found" ;; esac
     done
+    # At the top of a clone (which has docs/), with no display for the program.
+    mkdir -p "$work/clone/docs"
+    cd "$work/clone"
+    while IFS= read -r example; do
+        env -u DISPLAY -u WAYLAND_DISPLAY sh -c "$example" >"$work/example.out" 2>&1 </dev/null ||
+            { cat "$work/example.out" >&2; fail "README example: $example"; }
+        echo "README example runs: $example"
+    done <"$work/examples"
 ' sh "$(dirname "$0")" "$source" "$prefix" "$work"
 echo "installed under $prefix and run with $source hidden"
