@@ -19,6 +19,12 @@ make -C "$source" install PREFIX="$prefix" JOBS=2 >"$work/make.log" 2>&1 || {
 }
 
 same_lines "the installed files" "$installed_files" "$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)"
+# A packager's staged install: DESTDIR goes in front of the prefix.
+make -C "$source" install PREFIX=/usr DESTDIR="$work/staged" JOBS=2 >"$work/make.log" 2>&1 || {
+    cat "$work/make.log" >&2
+    fail "make install PREFIX=/usr DESTDIR=$work/staged"
+}
+same_lines "the staged files" "$installed_files" "$(cd "$work/staged/usr" && find . -type f | sed 's|^\./||' | sort)"
 desktop-file-validate "$prefix/share/applications/tessarine.desktop" || fail "desktop-file-validate"
 for size in 256x256 48x48; do
     [ "$(png_size "$prefix/share/icons/hicolor/$size/apps/tessarine.png")" = "$size" ] ||

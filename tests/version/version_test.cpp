@@ -149,6 +149,26 @@ TEST_F(VersionScript, ATreeInsideAnotherRepositoryIsNotDescribedByIt) {
     EXPECT_EQ(versionOf(tree_ / "unpacked"), "1.2.3 (0a1b2c3)");
 }
 
+// This tree's own rule: git archive writes the commit into cmake/commit.txt.
+TEST_F(VersionScript, AnArchiveOfThisTreeCarriesItsCommit) {
+    if (!haveGit() || git({"rev-parse", "HEAD"}, SOURCE_FOLDER).exitStatus != 0) {
+        GTEST_SKIP() << "the source tree is no git repository";
+    }
+    const std::string archive = folder_.file("source.tar");
+    ASSERT_EQ(git({"archive", "-o", archive, "HEAD", "cmake/commit.txt"}, SOURCE_FOLDER).exitStatus,
+              0);
+    fs::create_directories(tree_);
+    ASSERT_EQ(runBounded("tar", {"-xf", archive, "-C", tree_.string()}, {}, Milliseconds(30000))
+                  .exitStatus,
+              0);
+    const std::string full = git({"rev-parse", "HEAD"}, SOURCE_FOLDER).out;
+    const std::string version = versionOf(tree_);
+    ASSERT_EQ(version.rfind("1.2.3 (", 0), 0u) << version;
+    const std::string commit = version.substr(7, version.size() - 8);
+    EXPECT_GE(commit.size(), 7u) << version;
+    EXPECT_EQ(full.rfind(commit, 0), 0u) << version << " is not a commit of " << full;
+}
+
 // Rewritten only when the text changes, so that a build with nothing new recompiles nothing.
 TEST_F(VersionScript, LeavesAnUnchangedHeaderAlone) {
     fs::create_directories(tree_);
