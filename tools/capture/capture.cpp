@@ -23,9 +23,9 @@
 #include "gif_animation.h"
 #include "output_file.h"
 #include "png_file.h"
-#include "progress.h"
 #include "temporary_files.h"
-#include "version.h"
+#include "tools/common/progress.h"
+#include "tools/common/version.h"
 
 namespace {
 

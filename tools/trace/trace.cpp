@@ -20,15 +20,15 @@
 #include <string_view>
 #include <vector>
 
-#include "arguments.h"
 #include "build_facts.h"
-#include "checked_output.h"
 #include "math_command.h"
-#include "particle_field.h"
-#include "progress.h"
+#include "sim/particle_field.h"
+#include "sim/state_digest.h"
 #include "soak.h"
-#include "state_digest.h"
-#include "version.h"
+#include "tools/common/arguments.h"
+#include "tools/common/checked_output.h"
+#include "tools/common/progress.h"
+#include "tools/common/version.h"
 
 namespace {
 
