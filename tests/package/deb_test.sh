@@ -22,9 +22,9 @@ check() {
     for library in "libc6 (>= " "libsdl2-2.0-0 (>= " "libpng16-16 (>= " "libgif7 (>= " libegl1 libglu1; do
         case "$depends" in *"$library"*) ;; *) fail "Depends lacks $library: $depends" ;; esac
     done
-    # lintian warns about running as root, on stderr; its findings go to stdout.
-    lintian --fail-on error,warning --display-info "$deb" 2>/dev/null >"$work/lintian" || {
-        cat "$work/lintian"
+    # Its findings go to stdout; stderr has its own complaint about running as root, or why it failed.
+    lintian --fail-on error,warning --display-info "$deb" >"$work/lintian" 2>"$work/lintian.err" || {
+        cat "$work/lintian" "$work/lintian.err"
         fail "lintian reports an error or a warning"
     }
     echo "lintian:"
