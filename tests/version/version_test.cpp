@@ -108,6 +108,16 @@ private:
     }
 };
 
+// The cases that make repositories of their own, where git is there to make them.
+class GitVersionScript : public VersionScript {
+protected:
+    void SetUp() override {
+        if (!haveGit()) {
+            GTEST_SKIP() << "no git";
+        }
+    }
+};
+
 // An unpacked source: git archive fills in cmake/commit.txt; a copy of the tree does not.
 TEST_F(VersionScript, WithoutGitTheArchivesCommitOrUnknown) {
     fs::create_directories(tree_);
@@ -118,10 +128,7 @@ TEST_F(VersionScript, WithoutGitTheArchivesCommitOrUnknown) {
     EXPECT_EQ(versionOf(tree_), "1.2.3 (0a1b2c3)");
 }
 
-TEST_F(VersionScript, FromGitTheCommitUnlessTheReleaseTagIsAtACleanHead) {
-    if (!haveGit()) {
-        GTEST_SKIP() << "no git";
-    }
+TEST_F(GitVersionScript, FromGitTheCommitUnlessTheReleaseTagIsAtACleanHead) {
     ASSERT_EQ(git({"init", "-q", tree_.string()}, folder_.file("")).exitStatus, 0);
     write(tree_ / "file", "one\n");
     commitAll(tree_, "one");
@@ -139,10 +146,7 @@ TEST_F(VersionScript, FromGitTheCommitUnlessTheReleaseTagIsAtACleanHead) {
 }
 
 // A source tree unpacked inside some other repository must not take that one's commit.
-TEST_F(VersionScript, ATreeInsideAnotherRepositoryIsNotDescribedByIt) {
-    if (!haveGit()) {
-        GTEST_SKIP() << "no git";
-    }
+TEST_F(GitVersionScript, ATreeInsideAnotherRepositoryIsNotDescribedByIt) {
     ASSERT_EQ(git({"init", "-q", tree_.string()}, folder_.file("")).exitStatus, 0);
     write(tree_ / "unpacked/cmake/commit.txt", "0a1b2c3\n");
     commitAll(tree_, "outer");
@@ -150,8 +154,8 @@ TEST_F(VersionScript, ATreeInsideAnotherRepositoryIsNotDescribedByIt) {
 }
 
 // This tree's own rule: git archive writes the commit into cmake/commit.txt.
-TEST_F(VersionScript, AnArchiveOfThisTreeCarriesItsCommit) {
-    if (!haveGit() || git({"rev-parse", "HEAD"}, SOURCE_FOLDER).exitStatus != 0) {
+TEST_F(GitVersionScript, AnArchiveOfThisTreeCarriesItsCommit) {
+    if (git({"rev-parse", "HEAD"}, SOURCE_FOLDER).exitStatus != 0) {
         GTEST_SKIP() << "the source tree is no git repository";
     }
     const std::string archive = folder_.file("source.tar");
