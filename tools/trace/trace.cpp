@@ -27,6 +27,7 @@
 #include "soak.h"
 #include "tools/common/arguments.h"
 #include "tools/common/checked_output.h"
+#include "tools/common/guarded_main.h"
 #include "tools/common/progress.h"
 #include "tools/common/version.h"
 
@@ -63,8 +64,9 @@ constexpr const char* help =
     "                   its bits as 16 hex digits a line; the results the same way\n"
     "  --version        \"tessarine-trace x.y.z (commit)\"; no commit for a tagged release\n"
     "\n"
-    "Floats are their 32 bits as 8 hex digits. Status: 0 done, 1 a value stopped being finite\n"
-    "or the output could not be written, 2 bad arguments.\n";
+    "Floats are their 32 bits as 8 hex digits. Status: 0 done; 1 a value stopped being finite,\n"
+    "a line given to math is not 16 hex digits or its input cannot be read, the output cannot\n"
+    "be written, or memory ran out; 2 bad arguments.\n";
 
 unsigned hexBits(float value) {
     return std::bit_cast<std::uint32_t>(value);
@@ -215,11 +217,9 @@ int run(int argc, char** argv) {
     return badArguments();
 }
 
-} // namespace
-
 // The output is checked whatever the run's own status: a soak that found a non-finite value
 // still has to say so in full.
-int main(int argc, char** argv) {
+int traceMain(int argc, char** argv) {
     if (tessarine::tools::asksForVersion(argc, argv)) {
         return tessarine::tools::printVersion("tessarine-trace");
     }
@@ -234,4 +234,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tessarine::tools::runGuarded("tessarine-trace", traceMain, argc, argv);
 }
