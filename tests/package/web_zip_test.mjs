@@ -8,6 +8,7 @@ import { mkdtempSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import * as web from "../web/browser.mjs";
+import { startBrowser } from "../web/engines.mjs";
 import { pointCentres } from "../web/points.mjs";
 
 // A missing tool skips the test (status 77), except on CI.
@@ -50,7 +51,7 @@ async function startPythonServer(folder) {
 test("web_zip", async () => {
   const top = unpack();
   const server = await startPythonServer(join(top, folderName));
-  const { browser, close } = await web.startBrowser();
+  const browser = await startBrowser("chromium");
   try {
     assert.deepEqual(readdirSync(top), [folderName], "one folder in the zip");
     assert.deepEqual(readdirSync(join(top, folderName)).sort(),
@@ -65,18 +66,17 @@ test("web_zip", async () => {
     assert.deepEqual(types, { "": "text/html", "page.css": "text/css", "page.js": "text/javascript",
                               "tessarine.js": "text/javascript", "tessarine.wasm": "application/wasm" });
 
-    const { page, errors } = await web.openPage(browser, server.address);
+    const page = await web.openPage(browser, server.address);
     const box = await web.dialog(page);
     assert.equal(box.text, "Would You Like To Run In Fullscreen Mode?");
     await web.answer(page, "No");
     await web.firstFrame(page);
-    const picture = await web.canvasPicture(page, "web-zip-first-frame.png");
-    const analysis = await browser.newPage();
-    const { centres } = await pointCentres(analysis, picture);
+    const { centres } = pointCentres(await web.canvasPicture(page, "web-zip-first-frame.png"));
     assert.ok(centres.length >= 50, `only ${centres.length} points in the first frame`);
-    assert.deepEqual(errors, [], "the page threw");
+    await web.settleReports(page);
+    assert.deepEqual(await page.problems(), [], "the page's console");
   } finally {
-    await close();
+    await browser.close();
     server.stop();
     rmSync(top, { recursive: true, force: true });
   }
