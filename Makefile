@@ -12,6 +12,8 @@ SANITIZE := build/sanitize
 WINDOWS := build/windows
 FUZZ     := build/fuzz
 WEB      := build/web
+PACKAGE  := build/package
+PREFIX   ?= /usr/local
 
 CMAKE_RELEASE := -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF
 # Optimised like the program, but with assertions kept.
@@ -45,7 +47,8 @@ CMAKE_FUZZ := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUIL
 	-DTESSARINE_BENCH=OFF -DTESSARINE_FUZZ=ON -DTESSARINE_FUZZ_SECONDS=$(FUZZ_SECONDS)
 
 .PHONY: all deps release run test test-sanitize fuzz soak bench verify-math bench-frame-rate clean \
-	windows-deps windows test-windows format format-check web-deps web serve-web test-web bench-web
+	windows-deps windows test-windows format format-check web-deps web serve-web test-web bench-web \
+	install package-deps package package-windows package-web test-package
 
 all: test
 
@@ -62,7 +65,8 @@ run: release
 	@scripts/run-tessarine $(RELEASE)
 
 test: deps
-	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD= -DTESSARINE_WEB_BUILD= >/dev/null
+	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD= -DTESSARINE_WEB_BUILD= \
+		-DTESSARINE_PACKAGES= >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
 
@@ -175,6 +179,39 @@ test-web: deps web
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WEB_BUILD=$(abspath $(WEB)) >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS) -L web
+
+# The release build installed under PREFIX (DESTDIR, when set, is put in front of it).
+install: release
+	@cmake --install $(RELEASE) --prefix $(PREFIX)
+
+# The three packages, each in $(PACKAGE): the .deb from the release build through CPack, the
+# Windows programs as a zip, the page's static site as a zip.
+package-deps:
+	@scripts/install-package-deps
+
+package: deps package-deps
+	@cmake -S . -B $(RELEASE) $(CMAKE_RELEASE) -DTESSARINE_PACKAGE_FOLDER=$(abspath $(PACKAGE)) >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@cd $(RELEASE) && cpack -G DEB
+
+package-windows: package-deps windows
+	@cmake -S . -B $(WINDOWS) $(CMAKE_WINDOWS) -DTESSARINE_PACKAGE_FOLDER=$(abspath $(PACKAGE)) >/dev/null
+	@cmake --build $(WINDOWS) --target package-windows
+
+package-web: package-deps web
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB) $(CMAKE_WEB) \
+		-DTESSARINE_PACKAGE_FOLDER=$(abspath $(PACKAGE)) >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB) --target package-web
+
+# The packages' tests, label `package`, in the normal test build told where the packages and the
+# release build are: make install into a folder of its own, the .deb through lintian and apt, the
+# Windows zip unpacked and run under Wine, the web zip served by a server that is not ours.
+test-package: deps package package-windows package-web
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_PACKAGES=$(abspath $(PACKAGE)) \
+		-DTESSARINE_WINDOWS_BUILD=$(abspath $(WINDOWS)) -DTESSARINE_WEB_BUILD=$(abspath $(WEB)) >/dev/null
+	@cmake --build $(TESTING) -j $(JOBS)
+	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS) -L package
 
 clean:
 	rm -rf build
