@@ -1,22 +1,21 @@
-// The message queue: SDL's events become window messages, without ever blocking.
+// Messages, natively: SDL's events become window messages, without ever blocking.
 // As on Windows, state notifications are sent (the window procedure runs inside PeekMessageA:
-// WM_ACTIVATE, WM_SIZE, WM_CLOSE) while input is posted and comes back from PeekMessageA
-// (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), after a pending WM_QUIT.
-// Supported (the queue's own bookkeeping is common/message_queue.h): the close button and
-// SIGINT / SIGTERM (while a window is open and no box is, quit_signals.h) as WM_CLOSE;
-// minimise, restore, maximise, resizing and focus; Alt and F10 keys as system keys;
-// DefWindowProcA's close, minimise, maximise and restore commands and Alt+F4.
-// Missing: WM_CHAR (TranslateMessage translates nothing), mouse messages, WM_PAINT, timers.
+// WM_ACTIVATE, WM_SIZE, WM_CLOSE) while keys are input and come back from PeekMessageA
+// (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), after a pending WM_QUIT. The queue's order,
+// TranslateMessage, DispatchMessageA and DefWindowProcA are common's (common/message_queue.h,
+// common/common_windows.h); what DefWindowProcA asks of a window is windows.cpp's.
+// Supported: the close button and SIGINT / SIGTERM (while a window is open and no box is,
+// quit_signals.h) as WM_CLOSE; minimise, restore, maximise, resizing and focus; Alt and F10 keys
+// as system keys. Missing: WM_CHAR (TranslateMessage translates nothing), mouse messages,
+// WM_PAINT, timers.
 #include "key_table.h"
-#include "native_windows.h"
 #include "sdl_platform.h"
+#include "sdl_windows.h"
 
 #include <vector>
 
 namespace tessarine::sdl {
 namespace {
-
-using common::altContextBit;
 
 MSG messageAt(Uint32 timestamp, HWND window, UINT code, WPARAM wParam, LPARAM lParam) {
     int x = 0;
@@ -26,8 +25,7 @@ MSG messageAt(Uint32 timestamp, HWND window, UINT code, WPARAM wParam, LPARAM lP
 }
 
 void translateKey(const SDL_KeyboardEvent& key) {
-    SdlPlatform& state = platform();
-    Window* window = key.windowID != 0 ? findNativeWindow(key.windowID) : state.focus;
+    Window* window = key.windowID != 0 ? findNativeWindow(key.windowID) : focusWindow();
     const WORD virtualKey = virtualKeyFor(key.keysym.sym);
     if (window == nullptr || virtualKey == 0) {
         return;
@@ -35,7 +33,7 @@ void translateKey(const SDL_KeyboardEvent& key) {
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0 && (key.keysym.mod & KMOD_CTRL) == 0;
     const common::KeyMessage message =
         common::keyMessage(virtualKey, key.type == SDL_KEYDOWN, key.repeat != 0, alt);
-    state.messages.posted.push_back(
+    common::postInput(
         messageAt(key.timestamp, handleOf(*window), message.code, virtualKey, message.lParam));
 }
 
@@ -76,11 +74,11 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (!window->minimized) {
-            reportSize(handle, window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, &size);
+            reportSize(handle, window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, size.x, size.y);
         }
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        platform().focus = window;
+        common::windowList().focus = window;
         reportActivation(handle, true);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -94,11 +92,11 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
 // A quit request (SIGINT, SIGTERM, the session ending): every window is asked to close.
 void translateQuit() {
     std::vector<HWND> windows;
-    for (const std::unique_ptr<Window>& window : platform().windows) {
-        windows.push_back(handleOf(*window));
+    for (const std::unique_ptr<common::Window>& window : common::windowList().windows) {
+        windows.push_back(common::handleOf(*window));
     }
     if (windows.empty()) {
-        PostQuitMessage(0);
+        common::postQuit(0);
     }
     for (const HWND window : windows) {
         sendMessage(window, WM_CLOSE, 0, 0);
@@ -107,6 +105,9 @@ void translateQuit() {
 
 void translatePendingEvents() {
     SdlPlatform& state = platform();
+    if (state.video != VideoStatus::ready) {
+        return;
+    }
     if (state.quitSignalled != 0) {
         state.quitSignalled = 0;
         translateQuit();
@@ -127,10 +128,6 @@ DWORD ticks() {
     return SDL_GetTicks();
 }
 
-bool takeMessage(MSG& message, HWND filter, UINT first, UINT last, bool remove) {
-    return common::takeMessage(platform().messages, message, filter, first, last, remove, ticks);
-}
-
 } // namespace
 } // namespace tessarine::sdl
 
@@ -140,65 +137,8 @@ namespace common = tessarine::common;
 extern "C" {
 
 BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
-    if (message == nullptr) {
-        return FALSE;
-    }
-    const bool removing = (remove & PM_REMOVE) != 0;
-    if (takeMessage(*message, window, filterMin, filterMax, removing)) {
-        return TRUE;
-    }
-    if (platform().video == VideoStatus::ready) {
-        translatePendingEvents();
-    }
-    return takeMessage(*message, window, filterMin, filterMax, removing) ? TRUE : FALSE;
-}
-
-LRESULT WINAPI DispatchMessageA(const MSG* message) {
-    if (message == nullptr || message->hwnd == nullptr) {
-        return 0;
-    }
-    return sendMessage(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-void WINAPI PostQuitMessage(int exitCode) {
-    common::postQuit(platform().messages, exitCode);
-}
-
-LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(handle);
-        return 0;
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_F1 + 3 && (lParam & altContextBit) != 0) { // Alt+F4
-            sendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) { // the low four bits are Windows' own
-        case SC_CLOSE:
-            sendMessage(handle, WM_CLOSE, 0, 0);
-            break;
-        case SC_MINIMIZE:
-            ShowWindow(handle, SW_MINIMIZE);
-            break;
-        case SC_RESTORE:
-            ShowWindow(handle, SW_RESTORE);
-            break;
-        case SC_MAXIMIZE:
-            if (const Window* window = findWindow(handle)) {
-                SDL_MaximizeWindow(window->native);
-            }
-            break;
-        default: // SC_SCREENSAVE, SC_MONITORPOWER: SDL keeps the screen saver off meanwhile
-            break;
-        }
-        return 0;
-    default:
-        return 0;
-    }
+    return common::peekMessage(message, window, filterMin, filterMax, remove,
+                               translatePendingEvents, ticks);
 }
 
 } // extern "C"

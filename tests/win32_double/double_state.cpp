@@ -2,6 +2,9 @@
 // name them and every reset numbers them from 1 again.
 #include "double_state.h"
 
+#include "common/message_queue.h"
+#include "common/window_classes.h"
+
 namespace tessarine::testdouble {
 
 DoubleState& state() {
@@ -20,6 +23,8 @@ void reset() {
                 s.backend->destroyContext(context.real);
     }
     s = DoubleState{};
+    common::threadQueue() = common::MessageQueue{};
+    common::classRegistry() = common::ClassRegistry{};
 }
 
 HWND windowHandle(std::size_t index) {

@@ -25,13 +25,6 @@ struct Hook {
     std::function<void()> action;
 };
 
-struct QueuedMessage {
-    bool toProgramWindow;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
 struct WindowEntry {
     WNDPROC procedure;
     DWORD style;
@@ -59,8 +52,6 @@ struct DoubleState {
     std::vector<Failure> failures;
     std::vector<Hook> hooks;
     std::deque<int> boxAnswers;
-    std::deque<QueuedMessage> queue;
-    std::map<std::string, WNDPROC, std::less<>> classes;
     std::vector<WindowEntry> windows;        // hwnd n is windows[n - 1]
     std::vector<DeviceContextEntry> devices; // hdc n is devices[n - 1]
     std::vector<ContextEntry> contexts;      // hglrc n is contexts[n - 1]

@@ -5,6 +5,8 @@
 // Missing: child windows, menus, moving and resizing after creation, WM_PAINT.
 #include "double_state.h"
 
+#include "common/window_classes.h"
+
 namespace tessarine::testdouble {
 namespace {
 
@@ -87,15 +89,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                 nameOf(menu), nameOf(instance), nameOf(param)});
     if (enterCall("CreateWindowExA", arguments, 0))
         return nullptr;
-    if (className == nullptr)
-        return nullptr;
-    auto found = state().classes.find(std::string_view(className));
-    if (found == state().classes.end())
+    const tessarine::common::WindowClass* found = tessarine::common::findClass(className);
+    if (found == nullptr)
         return nullptr;
 
     const LPARAM client = clientSize(style, width, height);
     state().windows.push_back(
-        {found->second, style, true, (style & WS_VISIBLE) != 0, nullptr, client, false});
+        {found->procedure, style, true, (style & WS_VISIBLE) != 0, nullptr, client, false});
     HWND window = windowHandle(state().windows.size() - 1);
     if (deliver(window, WM_CREATE, 0, 0) == -1) {
         sendDestroyMessages(window);
