@@ -17,14 +17,14 @@ struct Window;
 // What a layer does natively. Every hook gets the window after the messages before it were sent;
 // a null hook does nothing.
 struct WindowHooks {
-    bool (*create)(Window& window);      // the native window, still hidden; false when it cannot
-    void (*show)(Window& window);        // after WM_SHOWWINDOW; `shownOnce` is still false the first time
-    void (*hide)(Window& window);        // after WM_SHOWWINDOW(FALSE)
-    void (*forget)(Window& window);      // after WM_NCDESTROY, before the record goes
+    bool (*create)(Window& window); // the native window, still hidden; false when it cannot
+    void (*show)(Window& window); // after WM_SHOWWINDOW; `shownOnce` is still false the first time
+    void (*hide)(Window& window); // after WM_SHOWWINDOW(FALSE)
+    void (*forget)(Window& window); // after WM_NCDESTROY, before the record goes
     void (*clientSize)(const Window& window, int& width, int& height); // the client area now
-    void (*minimize)(Window& window);    // SW_MINIMIZE / SC_MINIMIZE, once shown
-    void (*restore)(Window& window);     // SW_RESTORE / SC_RESTORE
-    void (*maximize)(Window& window);    // SC_MAXIMIZE
+    void (*minimize)(Window& window); // SW_MINIMIZE / SC_MINIMIZE, once shown
+    void (*restore)(Window& window);  // SW_RESTORE / SC_RESTORE
+    void (*maximize)(Window& window); // SC_MAXIMIZE
 };
 
 // A window's own device context (every window here behaves as if its class had CS_OWNDC).
@@ -78,13 +78,14 @@ struct CreateRequest {
     LPVOID param;
 };
 
-// CreateWindowExA's work over a layer's record: WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, and
-// the showing when WS_VISIBLE. Null for an unknown class, a child, a menu, an empty size, a
-// native failure, or a procedure that refuses the creation (the window is destroyed again).
+// CreateWindowExA's work over a layer's record: WM_NCCREATE, WM_CREATE, and the showing when
+// WS_VISIBLE. Null for an unknown class, a child, a menu, an empty size, a native failure, or a
+// procedure that refuses the creation (then only WM_NCDESTROY follows).
 HWND createWindow(std::unique_ptr<Window> record, const WindowHooks& hooks,
                   const CreateRequest& request);
 
-// DestroyWindow's: hiding, WM_DESTROY, WM_NCDESTROY; what it had queued goes with it.
+// DestroyWindow's: hiding (without WM_SHOWWINDOW), WM_DESTROY, WM_NCDESTROY; what it had
+// queued goes with it.
 BOOL destroyWindow(HWND window);
 
 // ShowWindow's: the previous visibility. Any command but SW_HIDE shows; SW_MINIMIZE and
@@ -100,11 +101,16 @@ void reportSize(HWND window, WPARAM kind);
 void reportSize(HWND window, WPARAM kind, int clientWidth, int clientHeight);
 void reportActivation(HWND window, bool active);
 
-HDC deviceContextOf(HWND window);                // GetDC's
-int releaseDeviceContext(HWND window, HDC dc);   // ReleaseDC's
+// SetFocus's: WM_KILLFOCUS to the window that had the keyboard, WM_SETFOCUS to the one that gets
+// it; the one before, or null for a window that is not one.
+HWND setFocus(HWND window);
 
-// DefWindowProcA's: WM_NCCREATE goes on, WM_CLOSE destroys, Alt+F4 is SC_CLOSE, SC_CLOSE is
-// WM_CLOSE, SC_MINIMIZE, SC_RESTORE and SC_MAXIMIZE ask the layer; everything else answers 0.
+HDC deviceContextOf(HWND window);              // GetDC's
+int releaseDeviceContext(HWND window, HDC dc); // ReleaseDC's
+
+// DefWindowProcA's: WM_NCCREATE goes on, WM_CLOSE destroys, an activation takes the keyboard,
+// Alt+F4 is SC_CLOSE, SC_CLOSE is WM_CLOSE, SC_MINIMIZE, SC_RESTORE and SC_MAXIMIZE ask the layer;
+// everything else answers 0.
 LRESULT defWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // DispatchMessageA's: a window's message to its procedure; a thread message goes nowhere.

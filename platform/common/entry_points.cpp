@@ -1,8 +1,8 @@
 // The Win32 entry points whose whole work is common's rules, for the SDL and the browser layers.
 // The test double builds on the same rules but has entry points of its own, which log each call
 // first; a layer defines the rest (CreateWindowExA, PeekMessageA and the native calls) itself.
-#include "message_queue.h"
 #include "common_windows.h"
+#include "message_queue.h"
 
 using namespace tessarine::common;
 

@@ -1,7 +1,8 @@
 // The message queue's rules, for every platform: posting, filtering and taking messages in
-// Windows' order (posted messages, then WM_QUIT, then input). Supported: window and
-// message-range filters, PM_REMOVE and PM_NOREMOVE, TranslateMessage (which translates nothing:
-// no WM_CHAR). Each platform's PeekMessageA fills the queue from its own events through a pump.
+// Windows' order (posted messages, then WM_QUIT, then input; WM_QUIT under any filter).
+// Supported: window and message-range filters, PM_REMOVE and PM_NOREMOVE, TranslateMessage (which
+// translates nothing: no WM_CHAR). Each platform's PeekMessageA fills the queue from its own events
+// through a pump.
 #include "message_queue.h"
 
 #include <algorithm>
@@ -65,8 +66,8 @@ bool takeMessage(MSG& message, HWND filter, UINT first, UINT last, bool remove, 
     if (takeFrom(queue.posted, message, filter, first, last, remove)) {
         return true;
     }
-    const bool threadMessages = filter == nullptr || filter == reinterpret_cast<HWND>(-1);
-    if (queue.quitPending && threadMessages && inRange(WM_QUIT, first, last)) {
+    if (queue.quitPending) { // whatever the filters say, as on Windows
+
         message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, now(), {}};
         queue.quitPending = !remove;
         return true;

@@ -39,8 +39,8 @@ struct KeyMessage {
 KeyMessage keyMessage(WPARAM virtualKey, bool down, bool repeat, bool alt);
 
 // PeekMessageA's taking, from what is queued already: the first posted message within the
-// filters, else a pending WM_QUIT (stamped with `now`, asked only then), else the first input
-// message within the filters. False when none.
+// filters, else a pending WM_QUIT whatever the filters (stamped with `now`, asked only then),
+// else the first input message within the filters. False when none.
 bool takeMessage(MSG& message, HWND filter, UINT first, UINT last, bool remove, DWORD (*now)());
 
 // PeekMessageA's outline: what is queued, else what `pump` turns the platform's pending events

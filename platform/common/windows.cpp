@@ -1,8 +1,11 @@
-// Windows' rules for windows, for every platform: creating (WM_NCCREATE, WM_CREATE, WM_SIZE,
-// WM_MOVE), showing (WM_SHOWWINDOW, WM_ACTIVATE, WM_SIZE), hiding (WM_SHOWWINDOW, WM_ACTIVATE)
-// and destroying (hiding, WM_DESTROY, WM_NCDESTROY), the size and activation reports, the device
-// context and DefWindowProcA's defaults. Supported: top-level windows of a registered class.
-// Missing: child windows, menus, WM_PAINT, WM_SETFOCUS and WM_KILLFOCUS, the non-client messages.
+// Windows' rules for windows, for every platform, as Windows itself sends them (the contract's
+// rows, tests/win32_contract/, check them against it): creating (WM_NCCREATE, WM_CREATE; a
+// refusal WM_NCDESTROY), showing (WM_SHOWWINDOW, WM_ACTIVATE, and the first time WM_SIZE and
+// WM_MOVE), hiding (WM_SHOWWINDOW, WM_ACTIVATE, WM_KILLFOCUS) and destroying (the deactivation
+// without WM_SHOWWINDOW, WM_DESTROY, WM_NCDESTROY), the keyboard focus (WM_SETFOCUS and
+// WM_KILLFOCUS), the size and activation reports, the device context and DefWindowProcA's
+// defaults. Supported: top-level windows of a registered class. Missing: child windows, menus,
+// WM_PAINT, the non-client messages.
 #include "common_windows.h"
 
 #include "message_queue.h"
@@ -12,8 +15,7 @@
 namespace tessarine::common {
 namespace {
 
-template <typename Hook, typename... Arguments>
-void call(Hook hook, Arguments&... arguments) {
+template <typename Hook, typename... Arguments> void call(Hook hook, Arguments&... arguments) {
     if (hook != nullptr) {
         hook(arguments...);
     }
@@ -34,18 +36,18 @@ bool announceCreation(HWND handle, const CreateRequest& request) {
                          window.windowClass->name.c_str(),
                          window.exStyle};
     const LPARAM createParam = reinterpret_cast<LPARAM>(&create);
-    if (sendMessage(handle, WM_NCCREATE, 0, createParam) == FALSE || findWindow(handle) == nullptr ||
-        sendMessage(handle, WM_CREATE, 0, createParam) == -1 || findWindow(handle) == nullptr) {
-        return false;
+    return sendMessage(handle, WM_NCCREATE, 0, createParam) != FALSE &&
+           findWindow(handle) != nullptr && sendMessage(handle, WM_CREATE, 0, createParam) != -1 &&
+           findWindow(handle) != nullptr;
+}
+
+// A window learns its size and place when it is first shown, not when it is made.
+void reportFirstPlacement(HWND handle) {
+    reportSize(handle, sizeKind(*findWindow(handle)));
+    if (const Window* window = findWindow(handle)) {
+        sendMessage(handle, WM_MOVE, 0,
+                    MAKELPARAM(static_cast<WORD>(window->x), static_cast<WORD>(window->y)));
     }
-    reportSize(handle, SIZE_RESTORED);
-    const Window* created = findWindow(handle);
-    if (created == nullptr) {
-        return false;
-    }
-    const LPARAM position =
-        MAKELPARAM(static_cast<WORD>(created->x), static_cast<WORD>(created->y));
-    return sendAndFind(handle, WM_MOVE, 0, position) != nullptr;
 }
 
 void show(HWND handle) {
@@ -57,25 +59,27 @@ void show(HWND handle) {
         return;
     }
     call(window->hooks->show, *window);
+    const bool first = !window->shownOnce;
     window->visible = true;
     window->shownOnce = true;
-    windowList().focus = window;
     reportActivation(handle, true); // showing activates, as SW_SHOW does
     if ((window = findWindow(handle)) != nullptr) {
-        reportSize(handle, sizeKind(*window));
+        first ? reportFirstPlacement(handle) : reportSize(handle, sizeKind(*window));
     }
 }
 
-void hide(HWND handle) {
+// Destroying hides too, but without telling the window (no WM_SHOWWINDOW).
+void hide(HWND handle, bool announce) {
     Window* window = findWindow(handle);
     if (window == nullptr || !window->visible) {
         return;
     }
-    if ((window = sendAndFind(handle, WM_SHOWWINDOW, FALSE, 0)) != nullptr) {
-        call(window->hooks->hide, *window);
-        window->visible = false;
-        reportActivation(handle, false);
+    if (announce && (window = sendAndFind(handle, WM_SHOWWINDOW, FALSE, 0)) == nullptr) {
+        return;
     }
+    call(window->hooks->hide, *window);
+    window->visible = false;
+    reportActivation(handle, false);
 }
 
 void forget(Window* window) {
@@ -148,8 +152,11 @@ HWND createWindow(std::unique_ptr<Window> record, const WindowHooks& hooks,
     }
     const HWND handle = handleOf(*record);
     windowList().windows.push_back(std::move(record));
-    if (!announceCreation(handle, request)) {
-        destroyWindow(handle);
+    if (!announceCreation(handle, request)) { // refused: only WM_NCDESTROY follows
+        if (findWindow(handle) != nullptr) {
+            sendMessage(handle, WM_NCDESTROY, 0, 0);
+            forget(findWindow(handle));
+        }
         return nullptr;
     }
     if ((request.style & WS_VISIBLE) != 0) {
@@ -164,7 +171,7 @@ BOOL destroyWindow(HWND handle) {
         return FALSE;
     }
     window->destroying = true;
-    hide(handle);
+    hide(handle, false);
     sendMessage(handle, WM_DESTROY, 0, 0);
     sendMessage(handle, WM_NCDESTROY, 0, 0);
     forget(findWindow(handle));
@@ -178,7 +185,7 @@ BOOL showWindow(HWND handle, int command) {
     }
     const BOOL wasVisible = window->visible ? TRUE : FALSE;
     if (command == SW_HIDE) {
-        hide(handle);
+        hide(handle, true);
         return wasVisible;
     }
     show(handle);
@@ -214,10 +221,10 @@ void reportSize(HWND handle, WPARAM kind, int clientWidth, int clientHeight) {
     if (window == nullptr) {
         return;
     }
-    const LPARAM size = kind == SIZE_MINIMIZED // a minimised window has no client area
-                            ? 0
-                            : MAKELPARAM(static_cast<WORD>(clientWidth),
-                                         static_cast<WORD>(clientHeight));
+    const LPARAM size =
+        kind == SIZE_MINIMIZED // a minimised window has no client area
+            ? 0
+            : MAKELPARAM(static_cast<WORD>(clientWidth), static_cast<WORD>(clientHeight));
     if (size == window->lastSize && kind == window->lastSizeKind) {
         return;
     }
@@ -237,6 +244,28 @@ void reportActivation(HWND handle, bool active) {
     }
     window->lastActivation = state;
     sendMessage(handle, WM_ACTIVATE, state, 0);
+    if (!active && windowList().focus == findWindow(handle)) { // the keyboard goes with it
+        setFocus(nullptr);
+    }
+}
+
+HWND setFocus(HWND handle) {
+    WindowList& list = windowList();
+    const HWND previous = list.focus != nullptr ? handleOf(*list.focus) : nullptr;
+    Window* window = findWindow(handle);
+    if (handle != nullptr && window == nullptr) {
+        return nullptr;
+    }
+    if (window != list.focus) {
+        list.focus = window;
+        if (previous != nullptr) {
+            sendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
+        }
+        if (handle != nullptr && list.focus == window) {
+            sendMessage(handle, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+        }
+    }
+    return previous;
 }
 
 HDC deviceContextOf(HWND handle) {
@@ -259,6 +288,8 @@ LRESULT defWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == WM_CLOSE) {
         destroyWindow(handle);
+    } else if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
+        setFocus(handle); // the active window gets the keyboard
     } else if (message == WM_SYSKEYDOWN && wParam == VK_F1 + 3 && (lParam & altContextBit) != 0) {
         sendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, 0); // Alt+F4
     } else if (message == WM_SYSCOMMAND) {

@@ -78,8 +78,10 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
         }
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        common::windowList().focus = window;
         reportActivation(handle, true);
+        if (common::windowList().focus == nullptr && findWindow(handle) != nullptr) {
+            common::windowList().focus = findWindow(handle); // the X server's keys come to it
+        }
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         reportActivation(handle, false);

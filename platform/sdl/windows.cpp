@@ -191,13 +191,11 @@ BOOL WINAPI SetForegroundWindow(HWND handle) {
 // Keyboard focus moves among the program's own windows only: like Windows, SetFocus never takes
 // it from another program's window (that is SetForegroundWindow's business, and the user's).
 HWND WINAPI SetFocus(HWND handle) {
-    Window* focus = focusWindow();
-    const HWND previous = focus != nullptr ? handleOf(*focus) : nullptr;
     Window* window = findWindow(handle);
     if (handle != nullptr && window == nullptr) {
         return nullptr;
     }
-    common::windowList().focus = window;
+    const HWND previous = common::setFocus(handle);
     SDL_Window* focused = SDL_GetKeyboardFocus();
     if (window != nullptr && window->visible && focused != nullptr && focused != window->native &&
         findNativeWindow(SDL_GetWindowID(focused)) != nullptr) {

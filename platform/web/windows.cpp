@@ -89,11 +89,10 @@ BOOL WINAPI SetForegroundWindow(HWND handle) {
 }
 
 HWND WINAPI SetFocus(HWND handle) {
-    Window* current = pageWindow();
-    const HWND previous = current != nullptr ? handleOf(*current) : nullptr;
     if (handle != nullptr && findWindow(handle) == nullptr) {
         return nullptr;
     }
+    const HWND previous = common::setFocus(handle);
     if (handle != nullptr) {
         focusCanvas();
     }
