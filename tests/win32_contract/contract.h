@@ -12,12 +12,12 @@ namespace tessarine::contract {
 
 // How a message reached the procedure, as Wine's own message tests note it.
 enum MessageFlags : unsigned {
-    sent = 1,        // called directly, by the system or SendMessage
-    posted = 2,      // through DispatchMessageA, after the queue
-    defwinproc = 4,  // from inside DefWindowProcA
-    optional = 8,    // may be missing
-    wparam = 16,     // wParam is checked
-    lparam = 32,     // lParam is checked
+    sent = 1,       // called directly, by the system or SendMessage
+    posted = 2,     // through DispatchMessageA, after the queue
+    defwinproc = 4, // from inside DefWindowProcA
+    optional = 8,   // may be missing
+    wparam = 16,    // wParam is checked
+    lparam = 32,    // lParam is checked
 };
 
 struct Message {

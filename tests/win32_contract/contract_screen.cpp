@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
     test_support::TemporaryDirectory folder("tessarine-contract");
     std::string whyNot;
     const auto server = e2e::XServer::startVirtual(folder.path(), {1024, 768}, 24, whyNot);
-    const auto manager =
-        server != nullptr ? e2e::WindowManager::start(folder.path(), server->display(), whyNot)
-                          : nullptr;
+    const auto manager = server != nullptr
+                             ? e2e::WindowManager::start(folder.path(), server->display(), whyNot)
+                             : nullptr;
     if (manager == nullptr) {
         std::fprintf(stderr, "contract_screen: no X server with a window manager: %s\n",
                      whyNot.c_str());

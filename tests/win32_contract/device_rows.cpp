@@ -106,7 +106,8 @@ const std::vector<Row>& deviceRows() {
          {}},
         {"a mode no screen has is refused as DISP_CHANGE_BADMODE; restoring succeeds",
          displayModes,
-         {}},
+         {{"double", "the double has no screen: it takes every mode its script does not refuse "
+                     "(the app's tests script the refusals)"}}},
         {"ShowCursor keeps a counter from 0", cursorCounter, {}},
     };
     return rows;

@@ -121,8 +121,7 @@ std::string quitAndTheFilters() {
         message.message != WM_QUIT || message.wParam != 3) {
         wrong += "a range without WM_QUIT did not see WM_QUIT\n";
     }
-    if (PeekMessageA(&message, window, 0, 0, PM_NOREMOVE) == FALSE ||
-        message.message != WM_QUIT) {
+    if (PeekMessageA(&message, window, 0, 0, PM_NOREMOVE) == FALSE || message.message != WM_QUIT) {
         wrong += "a window filter did not see WM_QUIT\n";
     }
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == FALSE || message.message != WM_QUIT) {

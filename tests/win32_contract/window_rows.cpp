@@ -142,8 +142,8 @@ std::string refusedArguments() {
     if (!registerContractClass()) {
         return "RegisterClassA failed";
     }
-    if (CreateWindowExA(0, "NoSuchClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                        nullptr, nullptr, nullptr) != nullptr) {
+    if (CreateWindowExA(0, "NoSuchClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                        nullptr, nullptr) != nullptr) {
         wrong += "a window of an unregistered class was made\n";
     }
     if (CreateWindowExA(0, className, "", WS_CHILD, 0, 0, 100, 100, nullptr, nullptr, nullptr,
@@ -216,7 +216,9 @@ const std::vector<Row>& windowRows() {
         {"DestroyWindow deactivates, then WM_DESTROY, WM_NCDESTROY; the handle is gone",
          destroyActive,
          {}},
-        {"WM_CREATE answering -1 refuses the window: WM_NCDESTROY, no WM_DESTROY", createRefused, {}},
+        {"WM_CREATE answering -1 refuses the window: WM_NCDESTROY, no WM_DESTROY",
+         createRefused,
+         {}},
         {"WM_NCCREATE answering FALSE refuses the window", nonClientCreateRefused, {}},
         {"an unknown class, a child without a parent and null handles are refused",
          refusedArguments,

@@ -40,11 +40,20 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
     return cursorHandle();
 }
 
+// The registry holds the logging procedure; the class's own is called from it.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
     if (enterCall("RegisterClassA", windowClass ? classText(*windowClass) : "null", 0, windowClass,
                   sizeof *windowClass))
         return 0;
-    return tessarine::common::registerClass(windowClass);
+    if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr)
+        return 0;
+    WNDCLASSA logged = *windowClass;
+    logged.lpfnWndProc = loggingProcedure;
+    const ATOM atom = tessarine::common::registerClass(&logged);
+    if (atom != 0)
+        state().procedures.push_back(
+            {tessarine::common::findClass(MAKEINTRESOURCEA(atom)), windowClass->lpfnWndProc});
+    return atom;
 }
 
 } // extern "C"

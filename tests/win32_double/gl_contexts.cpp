@@ -44,7 +44,6 @@ HDC WINAPI GetDC(HWND window) {
         return nullptr;
     if (entry->deviceContext == nullptr) {
         state().devices.push_back({window, 0});
-        entry = findWindow(window);
         entry->deviceContext = deviceHandle(state().devices.size() - 1);
     }
     return entry->deviceContext;

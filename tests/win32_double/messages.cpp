@@ -11,9 +11,11 @@
 namespace tessarine::testdouble {
 namespace {
 
+// The creation messages' lParam points at a record on the stack: named, not printed.
 std::string messageText(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool creation = message == WM_NCCREATE || message == WM_CREATE;
     return joined({nameOf(window), messageName(message), hex(wParam),
-                   hex(static_cast<std::uintptr_t>(lParam))});
+                   creation ? "createstruct" : hex(static_cast<std::uintptr_t>(lParam))});
 }
 
 std::string recordText(const MSG* message) {
@@ -54,11 +56,18 @@ bool takeMessage(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
 } // namespace
 
 LRESULT deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return tessarine::common::sendMessage(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK loggingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     enterCall("windowProcedure", messageText(window, message, wParam, lParam), 0);
     const WindowEntry* entry = findWindow(window);
-    if (entry == nullptr || entry->procedure == nullptr)
+    if (entry == nullptr)
         return 0;
-    return entry->procedure(window, message, wParam, lParam);
+    for (const ClassProcedure& registered : state().procedures)
+        if (registered.windowClass == entry->windowClass)
+            return registered.procedure(window, message, wParam, lParam);
+    return 0;
 }
 
 void postMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -120,9 +129,7 @@ BOOL WINAPI TranslateMessage(const MSG* message) {
 LRESULT WINAPI DispatchMessageA(const MSG* message) {
     if (enterCall("DispatchMessageA", recordText(message), 0, message, sizeof *message))
         return 0;
-    if (message == nullptr || findWindow(message->hwnd) == nullptr)
-        return 0;
-    return deliver(message->hwnd, message->message, message->wParam, message->lParam);
+    return tessarine::common::dispatchMessage(message);
 }
 
 void WINAPI PostQuitMessage(int exitCode) {
@@ -131,27 +138,18 @@ void WINAPI PostQuitMessage(int exitCode) {
     tessarine::common::postQuit(exitCode);
 }
 
+// The shipped defaults where there are any; the script's result for everything else.
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (enterCall("DefWindowProcA", messageText(window, message, wParam, lParam), 0))
         return 0;
-    if (message == WM_SYSCOMMAND && findWindow(window) != nullptr) {
-        switch (wParam & 0xFFF0) { // the low four bits are the system's own
-        case SC_CLOSE:
-            return deliver(window, WM_CLOSE, 0, 0);
-        case SC_MINIMIZE:
-            minimiseWindow(window);
-            return 0;
-        case SC_RESTORE:
-            restoreWindow(window);
-            return 0;
-        default:
-            break;
-        }
-    }
-    if (message == WM_CLOSE) {
-        DestroyWindow(window);
-        return 0;
-    }
+    const WPARAM command = wParam & 0xFFF0; // the low four bits are the system's own
+    const bool shipped =
+        message == WM_NCCREATE || message == WM_CLOSE || message == WM_ACTIVATE ||
+        (message == WM_SYSKEYDOWN && wParam == VK_F1 + 3) ||
+        (message == WM_SYSCOMMAND && (command == SC_CLOSE || command == SC_MINIMIZE ||
+                                      command == SC_RESTORE || command == SC_MAXIMIZE));
+    if (shipped && findWindow(window) != nullptr)
+        return tessarine::common::defWindowProc(window, message, wParam, lParam);
     return state().defWindowProcResult;
 }
 
