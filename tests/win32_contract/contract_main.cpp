@@ -4,6 +4,7 @@
 #include "outside.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tessarine::contract {
@@ -57,6 +58,8 @@ int runContract(const char* only) {
 
 } // namespace tessarine::contract
 
+// std::exit, not a return: in the browser, a main that has waited (through Asyncify) has its
+// return value lost on the way out.
 int main(int argc, char** argv) {
-    return tessarine::contract::runContract(argc > 1 ? argv[1] : nullptr);
+    std::exit(tessarine::contract::runContract(argc > 1 ? argv[1] : nullptr));
 }

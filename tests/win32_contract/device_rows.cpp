@@ -107,7 +107,11 @@ const std::vector<Row>& deviceRows() {
         {"a mode no screen has is refused as DISP_CHANGE_BADMODE; restoring succeeds",
          displayModes,
          {{"double", "the double has no screen: it takes every mode its script does not refuse "
-                     "(the app's tests script the refusals)"}}},
+                     "(the app's tests script the refusals)"},
+          {"web", "a browser cannot switch the display mode: a page draws any size scaled on the "
+                  "full screen, which the browser grants only just after a user's gesture, so "
+                  "ChangeDisplaySettingsA answers DISP_CHANGE_FAILED, as Windows does for a "
+                  "refused mode"}}},
         {"ShowCursor keeps a counter from 0", cursorCounter, {}},
     };
     return rows;
