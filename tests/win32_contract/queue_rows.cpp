@@ -33,7 +33,8 @@ bool awaitInput(int count) {
 std::string codes(const std::vector<MSG>& taken) {
     std::string text;
     for (const MSG& message : taken) {
-        text += " " + describe(message.message);
+        text += ' '; // appended apart: GCC 12 warns falsely of " " + a string (-Wrestrict)
+        text += describe(message.message);
     }
     return text;
 }
@@ -203,11 +204,11 @@ std::string destroyedWindowsMessagesGo() {
     post(nullptr, second, 0, 0);
     DestroyWindow(window);
     MSG message{};
-    std::string taken;
+    std::vector<MSG> taken;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-        taken += " " + describe(message.message);
+        taken.push_back(message);
     }
-    return taken == " WM_USER+2" ? "" : "after DestroyWindow the queue held" + taken;
+    return codes(taken) == " WM_USER+2" ? "" : "after DestroyWindow the queue held" + codes(taken);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The double's windows: the shipped rules (common/common_windows.h) over native hooks that only
 // keep books, so creation, showing, focus and destruction send what the shipped layers send;
-// minimising and restoring happen at once, with the messages Windows sends on the way.
+// minimising and restoring happen at once, with the messages Windows sends on the way; each
+// window's own device context (CS_OWNDC), named hdcN in the log.
 // Supported: top-level windows of a registered class, WS_POPUP without a frame, a framed window's
 // client area 16 by 39 pixels smaller. Missing: child windows, menus, moving and resizing after
 // creation, WM_PAINT.
@@ -103,6 +104,26 @@ HWND WINAPI SetFocus(HWND window) {
     if (enterCall("SetFocus", nameOf(window), 0))
         return nullptr;
     return tessarine::common::setFocus(window);
+}
+
+HDC WINAPI GetDC(HWND window) {
+    if (enterCall("GetDC", nameOf(window), 0))
+        return nullptr;
+    WindowEntry* entry = findWindow(window);
+    if (entry == nullptr)
+        return nullptr;
+    if (entry->deviceContext == nullptr) {
+        state().devices.push_back({window, 0});
+        entry->deviceContext = deviceHandle(state().devices.size() - 1);
+    }
+    return entry->deviceContext;
+}
+
+int WINAPI ReleaseDC(HWND window, HDC dc) {
+    if (enterCall("ReleaseDC", joined({nameOf(window), nameOf(dc)}), 0))
+        return 0;
+    const WindowEntry* entry = findWindow(window);
+    return entry != nullptr && dc != nullptr && entry->deviceContext == dc ? 1 : 0;
 }
 
 } // extern "C"
