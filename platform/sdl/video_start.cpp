@@ -91,6 +91,7 @@ bool startVideo(SdlPlatform& state) {
     // an OpenGL context of SDL's own, and destroying it leaves no context current: the program's
     // included, so a full-screen run would draw nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    setenv("SDL_VIDEO_X11_WMCLASS", "Tessarine", 0); // the name taskbars show; the user's own wins
     bool started = false;
     bool seatless = false;          // a compositor answered, but SDL could not be let near it
     if (isSet("SDL_VIDEODRIVER")) { // the user's choice, if it can show anything

@@ -51,7 +51,7 @@ TEST(Windows, AppearOnlyOnceShownAndGoWhenDestroyed) {
     EXPECT_EQ(client.findWindow("Tessarine"), 0u) << "created hidden";
 
     messageLog().clear();
-    ShowWindow(window, SW_SHOW);
+    EXPECT_FALSE(ShowWindow(window, SW_SHOW)) << "it was hidden before";
     // No window manager frames it here, so the client area is the whole 800 by 600.
     EXPECT_EQ(compareLog({{WM_SHOWWINDOW, TRUE, 0},
                           {WM_ACTIVATE, WA_ACTIVE, 0},
@@ -59,7 +59,11 @@ TEST(Windows, AppearOnlyOnceShownAndGoWhenDestroyed) {
                           {WM_SIZE, SIZE_RESTORED, size800x600},
                           {WM_MOVE, 0, 0}}),
               "");
-    EXPECT_NE(client.waitForWindow("Tessarine", test_support::Milliseconds(2000)), 0u);
+    const e2e::WindowId shown = client.waitForWindow("Tessarine", test_support::Milliseconds(2000));
+    EXPECT_NE(shown, 0u);
+    if (shown != 0) {
+        EXPECT_EQ(client.classOf(shown), "Tessarine") << "the name a taskbar shows for it";
+    }
 
     EXPECT_TRUE(DestroyWindow(window));
     EXPECT_TRUE(client.waitUntilNoWindow("Tessarine", test_support::Milliseconds(2000)));

@@ -65,8 +65,8 @@ bool ProgramCase::startDesktop(bool withWindowManager) {
     return true;
 }
 
-bool ProgramCase::startDummyScreen(const std::vector<ScreenMode>& modes) {
-    server_ = XServer::startDummy(folder_.path(), modes, 16, whyNot_);
+bool ProgramCase::startDummyScreen(const std::vector<ScreenMode>& modes, int depth) {
+    server_ = XServer::startDummy(folder_.path(), modes, depth, whyNot_);
     if (!server_) {
         whyNot_ = "Xorg with the dummy driver cannot start here: " + whyNot_;
         return false;

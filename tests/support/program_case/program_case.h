@@ -35,8 +35,8 @@ protected:
     void TearDown() override;
 
     // False, with whyNot_ saying why, only when the server itself cannot start.
-    bool startDesktop(bool withWindowManager);                   // Xvfb, 1024x768 at 24 bits
-    bool startDummyScreen(const std::vector<ScreenMode>& modes); // Xorg, 16 bits
+    bool startDesktop(bool withWindowManager); // Xvfb, 1024x768 at 24 bits
+    bool startDummyScreen(const std::vector<ScreenMode>& modes, int depth = 16); // Xorg, dummy
 
     using Environment = std::vector<std::pair<std::string, std::string>>;
     void launch(); // the program on this case's display
