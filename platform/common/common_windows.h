@@ -109,8 +109,8 @@ HDC deviceContextOf(HWND window);              // GetDC's
 int releaseDeviceContext(HWND window, HDC dc); // ReleaseDC's
 
 // DefWindowProcA's: WM_NCCREATE goes on, WM_CLOSE destroys, an activation takes the keyboard,
-// Alt+F4 is SC_CLOSE, SC_CLOSE is WM_CLOSE, SC_MINIMIZE, SC_RESTORE and SC_MAXIMIZE ask the layer;
-// everything else answers 0.
+// Alt+F4 posts SC_CLOSE, SC_CLOSE is WM_CLOSE, SC_MINIMIZE, SC_RESTORE and SC_MAXIMIZE ask the
+// layer; everything else answers 0.
 LRESULT defWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // DispatchMessageA's: a window's message to its procedure; a thread message goes nowhere.

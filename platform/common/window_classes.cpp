@@ -40,9 +40,8 @@ const WindowClass* findClass(const ClassRegistry& registry, LPCSTR nameOrAtom) {
 }
 
 ATOM registerClass(ClassRegistry& registry, const WNDCLASSA* windowClass) {
-    if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr ||
-        windowClass->lpszClassName == nullptr || isAtom(windowClass->lpszClassName) ||
-        *windowClass->lpszClassName == '\0' ||
+    if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
+        isAtom(windowClass->lpszClassName) || *windowClass->lpszClassName == '\0' ||
         findClass(registry, windowClass->lpszClassName) != nullptr) {
         return 0;
     }

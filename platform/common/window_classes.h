@@ -26,8 +26,8 @@ struct ClassRegistry {
 // The program's one registry.
 ClassRegistry& classRegistry();
 
-// RegisterClassA's work: the new class's atom, or 0 (no procedure, no name, a name taken, all
-// atoms taken).
+// RegisterClassA's work: the new class's atom, or 0 (no name, a name taken, all atoms taken). A
+// class without a procedure registers, as on Windows; no window of it gets past WM_NCCREATE.
 ATOM registerClass(ClassRegistry& registry, const WNDCLASSA* windowClass);
 ATOM registerClass(const WNDCLASSA* windowClass); // in classRegistry()
 

@@ -291,7 +291,7 @@ LRESULT defWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     } else if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
         setFocus(handle); // the active window gets the keyboard
     } else if (message == WM_SYSKEYDOWN && wParam == VK_F1 + 3 && (lParam & altContextBit) != 0) {
-        sendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, 0); // Alt+F4
+        postMessage(MSG{handle, WM_SYSCOMMAND, SC_CLOSE, 0, 0, {}}); // Alt+F4, as Windows posts it
     } else if (message == WM_SYSCOMMAND) {
         switch (wParam & 0xFFF0) { // the low four bits are Windows' own
         case SC_CLOSE:

@@ -165,6 +165,10 @@ TEST(DefaultProcedure, ClosesOnCommandAndOnAltF4) {
         c.message.hwnd = createLoggedWindow("Default");
         ASSERT_NE(c.message.hwnd, nullptr);
         DispatchMessageA(&c.message);
+        MSG posted{}; // Alt+F4's SC_CLOSE is posted
+        while (PeekMessageA(&posted, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageA(&posted);
+        }
         EXPECT_EQ(compareLog(c.expected), "")
             << describe({{c.message.message, c.message.wParam, c.message.lParam}});
         EXPECT_EQ(GetDC(c.message.hwnd) == nullptr, c.destroys);

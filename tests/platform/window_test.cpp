@@ -14,7 +14,8 @@ using e2e::Rectangle;
 
 constexpr LPARAM size800x600 = MAKELPARAM(800, 600);
 
-TEST(Classes, RegistrationNeedsAProcedureAndAFreshName) {
+// A class without a procedure is the contract's row (tests/win32_contract/class_rows.cpp).
+TEST(Classes, RegistrationNeedsAFreshName) {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = loggingProcedure;
     windowClass.lpszClassName = "Fresh";
@@ -24,9 +25,6 @@ TEST(Classes, RegistrationNeedsAProcedureAndAFreshName) {
     windowClass.lpszClassName = "FRESH"; // class names ignore case
     EXPECT_EQ(RegisterClassA(&windowClass), 0);
     windowClass.lpszClassName = "";
-    EXPECT_EQ(RegisterClassA(&windowClass), 0);
-    windowClass.lpszClassName = "Other";
-    windowClass.lpfnWndProc = nullptr;
     EXPECT_EQ(RegisterClassA(&windowClass), 0);
     EXPECT_EQ(RegisterClassA(nullptr), 0);
 

@@ -35,6 +35,25 @@ std::string registration() {
     return "";
 }
 
+// Windows takes a class without a procedure; a window of it never gets past WM_NCCREATE, which
+// nothing answers.
+std::string refusedClasses() {
+    std::string wrong;
+    WNDCLASSA windowClass = classNamed("ContractNoProcedure");
+    windowClass.lpfnWndProc = nullptr;
+    if (RegisterClassA(&windowClass) == 0) {
+        wrong += "a class without a procedure was refused\n";
+    } else if (CreateWindowExA(0, "ContractNoProcedure", "", WS_POPUP, 0, 0, 10, 10, nullptr,
+                               nullptr, nullptr, nullptr) != nullptr) {
+        wrong += "a window of a class without a procedure was made\n";
+    }
+    windowClass = classNamed("");
+    if (RegisterClassA(&windowClass) != 0) {
+        wrong += "a class with an empty name was registered\n";
+    }
+    return wrong;
+}
+
 std::string stockObjects() {
     std::string wrong;
     if (GetModuleHandleA(nullptr) == nullptr) {
@@ -55,6 +74,9 @@ const std::vector<Row>& classRows() {
     static const std::vector<Row> rows{
         {"RegisterClassA answers an atom that stands for the name; a name is taken once",
          registration,
+         {}},
+        {"a class needs a name; one without a procedure registers but makes no window",
+         refusedClasses,
          {}},
         {"the module handle, IDI_WINLOGO and IDC_ARROW exist", stockObjects, {}},
     };

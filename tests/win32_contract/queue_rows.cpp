@@ -12,22 +12,25 @@ constexpr UINT third = firstPrivate + 3;
 constexpr WORD key = 0x71; // F2: a key that makes no character, extended or not on any layout
 constexpr LPARAM stateBits = LPARAM(0xE0000000) | 0xFFFF; // transition, previous, Alt, repeat
 
-// Waits for the key's messages to reach the queue, without taking them.
-bool awaitInput(int count) {
-    for (int i = 0; i < 100; ++i) {
-        MSG message{};
-        int waiting = 0;
-        while (waiting < count &&
-               PeekMessageA(&message, nullptr, WM_KEYDOWN, WM_KEYUP, PM_NOREMOVE) != FALSE) {
-            waiting = count; // input arrives in order: the first is enough to know it came
-        }
-        if (waiting == count) {
-            pause(50); // the rest of it
-            return true;
-        }
-        pause(20);
+// An active window with a press and a release of the key waiting for it, untaken; null, and why
+// in `wrong`, when they never came.
+HWND windowWithKeyWaiting(std::string& wrong) {
+    const HWND window = createActiveWindow();
+    if (window == nullptr) {
+        wrong = "no active window";
+        return nullptr;
     }
-    return false;
+    pressKey(key, true);
+    pressKey(key, false);
+    for (int i = 0; i < 200; ++i) {
+        MSG message{};
+        if (PeekMessageA(&message, nullptr, WM_KEYUP, WM_KEYUP, PM_NOREMOVE) != FALSE) {
+            return window; // the release, and so the press before it
+        }
+        pause(10);
+    }
+    wrong = "the key never reached the queue";
+    return nullptr;
 }
 
 std::string codes(const std::vector<MSG>& taken) {
@@ -42,14 +45,10 @@ std::string codes(const std::vector<MSG>& taken) {
 // Windows keeps a PostQuitMessage as a flag, seen once the posted messages are taken, and input
 // waits behind it.
 std::string quitBetweenPostedAndInput() {
-    const HWND window = createActiveWindow();
+    std::string wrong;
+    const HWND window = windowWithKeyWaiting(wrong);
     if (window == nullptr) {
-        return "no active window";
-    }
-    pressKey(key, true);
-    pressKey(key, false);
-    if (!awaitInput(1)) {
-        return "the key never reached the queue";
+        return wrong;
     }
     post(window, first, 0, 0);
     PostQuitMessage(7);
@@ -135,18 +134,13 @@ std::string quitAndTheFilters() {
 }
 
 std::string keysAreInput() {
-    const HWND window = createActiveWindow();
+    std::string wrong;
+    const HWND window = windowWithKeyWaiting(wrong);
     if (window == nullptr) {
-        return "no active window";
-    }
-    pressKey(key, true);
-    pressKey(key, false);
-    if (!awaitInput(1)) {
-        return "the key never reached the queue";
+        return wrong;
     }
     std::vector<MSG> taken;
     MSG message{};
-    std::string wrong;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
         taken.push_back(message);
         if (TranslateMessage(&message) == FALSE && message.message != WM_QUIT) {

@@ -185,6 +185,48 @@ std::string closeByDefault() {
     return compare(closing, messageLog());
 }
 
+// Alt+F4 reaches DefWindowProcA as a system key, which posts SC_CLOSE.
+std::string altF4Closes() {
+    const HWND window = createActiveWindow();
+    if (window == nullptr) {
+        return "no active window";
+    }
+    const LPARAM altDown = (LPARAM{1} << 29) | 1;
+    post(window, WM_SYSKEYDOWN, VK_F1 + 3, altDown);
+    drain();
+    pause(20);
+    drain();
+    const Sequence closing{{WM_SYSKEYDOWN, posted | wparam, VK_F1 + 3},
+                           {WM_SYSCOMMAND, posted | wparam, SC_CLOSE},
+                           {WM_CLOSE, sent | defwinproc},
+                           {WM_ACTIVATE, sent | defwinproc | wparam, WA_INACTIVE},
+                           {WM_KILLFOCUS, sent | defwinproc},
+                           {WM_DESTROY, sent | defwinproc},
+                           {WM_NCDESTROY, sent | defwinproc}};
+    return compare(closing, messageLog());
+}
+
+std::string focusMoves() {
+    const HWND window = createActiveWindow();
+    if (window == nullptr) {
+        return "no active window";
+    }
+    if (SetFocus(nullptr) != window) {
+        return "SetFocus(NULL) did not answer the window that had the keyboard";
+    }
+    std::string wrong = compare({{WM_KILLFOCUS, sent | wparam, 0}}, messageLog());
+    clearLog();
+    if (SetFocus(window) != nullptr) {
+        wrong += "SetFocus did not answer null when no window had the keyboard\n";
+    }
+    wrong += compare({{WM_SETFOCUS, sent | wparam, 0}}, messageLog());
+    clearLog();
+    if (SetFocus(window) != window || !messageLog().empty()) {
+        wrong += "SetFocus of the window with the keyboard did something\n";
+    }
+    return wrong;
+}
+
 std::string deviceContextIsTheWindowsOwn() {
     const HWND window = createWindow();
     if (window == nullptr) {
@@ -225,6 +267,10 @@ const std::vector<Row>& windowRows() {
          {}},
         {"class names are found without regard to case", classNameIgnoresCase, {}},
         {"DefWindowProcA closes on SC_CLOSE and destroys on WM_CLOSE", closeByDefault, {}},
+        {"DefWindowProcA posts SC_CLOSE for Alt+F4", altF4Closes, {}},
+        {"SetFocus moves the keyboard: WM_KILLFOCUS, WM_SETFOCUS; it answers the window before",
+         focusMoves,
+         {}},
         {"a CS_OWNDC window keeps its device context", deviceContextIsTheWindowsOwn, {}},
     };
     return rows;

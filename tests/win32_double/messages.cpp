@@ -65,7 +65,7 @@ LRESULT CALLBACK loggingProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     if (entry == nullptr)
         return 0;
     for (const ClassProcedure& registered : state().procedures)
-        if (registered.windowClass == entry->windowClass)
+        if (registered.windowClass == entry->windowClass && registered.procedure != nullptr)
             return registered.procedure(window, message, wParam, lParam);
     return 0;
 }

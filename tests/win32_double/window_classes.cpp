@@ -45,7 +45,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
     if (enterCall("RegisterClassA", windowClass ? classText(*windowClass) : "null", 0, windowClass,
                   sizeof *windowClass))
         return 0;
-    if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr)
+    if (windowClass == nullptr)
         return 0;
     WNDCLASSA logged = *windowClass;
     logged.lpfnWndProc = loggingProcedure;
