@@ -101,6 +101,13 @@ void reportSize(HWND window, WPARAM kind);
 void reportSize(HWND window, WPARAM kind, int clientWidth, int clientHeight);
 void reportActivation(HWND window, bool active);
 
+// A window minimised (by the user or ShowWindow) hears it in Windows' order: WM_KILLFOCUS,
+// WM_SIZE(SIZE_MINIMIZED, 0), then WM_ACTIVATE(WA_INACTIVE) with the minimised state; one that
+// leaves it, or is restored or maximised otherwise, WM_ACTIVATE (and so, from DefWindowProcA,
+// WM_SETFOCUS), then WM_SIZE. Each once: what has not changed is not reported again.
+void reportMinimized(HWND window);
+void reportRestored(HWND window, bool maximized);
+
 // SetFocus's: WM_KILLFOCUS to the window that had the keyboard, WM_SETFOCUS to the one that gets
 // it; the one before, or null for a window that is not one.
 HWND setFocus(HWND window);

@@ -249,6 +249,36 @@ void reportActivation(HWND handle, bool active) {
     }
 }
 
+void reportMinimized(HWND handle) {
+    Window* window = findWindow(handle);
+    if (window == nullptr || window->minimized) {
+        return;
+    }
+    if (windowList().focus == window) {
+        setFocus(nullptr);
+    }
+    if ((window = findWindow(handle)) != nullptr) {
+        window->minimized = true;
+        reportSize(handle, SIZE_MINIMIZED);
+        reportActivation(handle, false);
+    }
+}
+
+void reportRestored(HWND handle, bool maximized) {
+    Window* window = findWindow(handle);
+    if (window == nullptr) {
+        return;
+    }
+    window->maximized = maximized;
+    if (window->minimized) {
+        window->minimized = false;
+        reportActivation(handle, true); // a window comes back from the taskbar active
+    }
+    if ((window = findWindow(handle)) != nullptr) {
+        reportSize(handle, sizeKind(*window));
+    }
+}
+
 HWND setFocus(HWND handle) {
     WindowList& list = windowList();
     const HWND previous = list.focus != nullptr ? handleOf(*list.focus) : nullptr;

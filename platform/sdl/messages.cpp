@@ -37,14 +37,6 @@ void translateKey(const SDL_KeyboardEvent& key) {
         messageAt(key.timestamp, handleOf(*window), message.code, virtualKey, message.lParam));
 }
 
-void leaveMinimized(HWND handle) {
-    Window* window = findWindow(handle);
-    if (window != nullptr && window->minimized) {
-        window->minimized = false;
-        reportActivation(handle, true); // a window comes back from the taskbar active
-    }
-}
-
 void translateWindowEvent(const SDL_WindowEvent& event) {
     Window* window = findNativeWindow(event.windowID);
     if (window == nullptr) {
@@ -61,16 +53,11 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
         sendMessage(handle, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        window->minimized = true;
-        reportSize(handle, SIZE_MINIMIZED);
-        reportActivation(handle, false);
+        common::reportMinimized(handle);
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
-        window->maximized = event.event == SDL_WINDOWEVENT_MAXIMIZED;
-        leaveMinimized(handle);
-        reportSize(handle,
-                   event.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED);
+        common::reportRestored(handle, event.event == SDL_WINDOWEVENT_MAXIMIZED);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (!window->minimized) {

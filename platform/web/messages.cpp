@@ -78,18 +78,6 @@ void postKey(Window& window, bool down, int flags, WPARAM virtualKey) {
     common::postInput(MSG{handleOf(window), message.code, virtualKey, message.lParam, time, {}});
 }
 
-void setMinimized(Window& window, bool minimized) {
-    const HWND handle = handleOf(window);
-    window.minimized = minimized;
-    if (minimized) {
-        reportSize(handle, SIZE_MINIMIZED);
-        reportActivation(handle, false);
-    } else {
-        reportActivation(handle, true); // a window comes back from the taskbar active
-        reportSize(handle, SIZE_RESTORED);
-    }
-}
-
 void translatePageEvent(int event) {
     Window* window = pageWindow();
     if (window == nullptr || !window->visible) {
@@ -109,7 +97,11 @@ void translatePageEvent(int event) {
         break;
     case pageHidden:
     case pageShown:
-        setMinimized(*window, event >> 16 == pageHidden);
+        if (event >> 16 == pageHidden) { // a hidden page is a minimised window
+            common::reportMinimized(handle);
+        } else {
+            common::reportRestored(handle, false);
+        }
         break;
     case fullScreenLeft:
         if (platform().displaySwitched) {

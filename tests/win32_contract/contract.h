@@ -18,6 +18,9 @@ enum MessageFlags : unsigned {
     optional = 8,   // may be missing
     wparam = 16,    // wParam is checked
     lparam = 32,    // lParam is checked
+    // Sent directly or from inside DefWindowProcA: Windows sends it from DefWindowProcA's
+    // WM_WINDOWPOSCHANGED, which the layers do not have.
+    anyDepth = 64,
 };
 
 struct Message {

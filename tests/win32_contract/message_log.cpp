@@ -84,7 +84,8 @@ LRESULT CALLBACK loggingProcedure(HWND window, UINT code, WPARAM wParam, LPARAM 
 }
 
 bool matches(const Message& expected, const Message& actual) {
-    const unsigned kinds = sent | posted | defwinproc;
+    const unsigned depth = (expected.flags & anyDepth) != 0 ? 0u : unsigned{defwinproc};
+    const unsigned kinds = sent | posted | depth;
     return expected.code == actual.code && (expected.flags & kinds) == (actual.flags & kinds) &&
            ((expected.flags & wparam) == 0 || expected.wParam == actual.wParam) &&
            ((expected.flags & lparam) == 0 || expected.lParam == actual.lParam);
@@ -95,6 +96,7 @@ std::string line(const Message& message) {
     text += (message.flags & posted) != 0 ? " posted" : " sent";
     text += (message.flags & defwinproc) != 0 ? " defwinproc" : "";
     text += (message.flags & optional) != 0 ? " optional" : "";
+    text += (message.flags & anyDepth) != 0 ? " (or defwinproc)" : "";
     return text + " " + hex(message.wParam) + " " + hex(static_cast<unsigned long>(message.lParam));
 }
 

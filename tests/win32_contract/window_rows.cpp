@@ -227,6 +227,37 @@ std::string focusMoves() {
     return wrong;
 }
 
+// Minimising may go through a window manager; its answer comes while the queue is pumped.
+Sequence pumpedFor(int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        pause(20);
+        drain();
+    }
+    return messageLog();
+}
+
+std::string minimiseAndRestore() {
+    const HWND window = createActiveWindow();
+    if (window == nullptr) {
+        return "no active window";
+    }
+    ShowWindow(window, SW_MINIMIZE);
+    const Sequence minimising{{WM_KILLFOCUS, sent},
+                              {WM_MOVE, sent | anyDepth | optional},
+                              {WM_SIZE, sent | anyDepth | wparam | lparam, SIZE_MINIMIZED, 0},
+                              {WM_ACTIVATE, sent | wparam, MAKEWPARAM(WA_INACTIVE, 1)}};
+    std::string wrong = compare(minimising, pumpedFor(400));
+    clearLog();
+    ShowWindow(window, SW_RESTORE);
+    // Wine's X11 driver activates once more when the window manager gives the focus back.
+    const Sequence restoring{{WM_ACTIVATE, sent | wparam, WA_ACTIVE},
+                             {WM_SETFOCUS, sent | defwinproc},
+                             {WM_MOVE, sent | anyDepth | optional},
+                             {WM_SIZE, sent | anyDepth | wparam, SIZE_RESTORED},
+                             {WM_ACTIVATE, sent | wparam | optional, WA_ACTIVE}};
+    return wrong + compare(restoring, pumpedFor(400));
+}
+
 std::string deviceContextIsTheWindowsOwn() {
     const HWND window = createWindow();
     if (window == nullptr) {
@@ -271,6 +302,11 @@ const std::vector<Row>& windowRows() {
         {"SetFocus moves the keyboard: WM_KILLFOCUS, WM_SETFOCUS; it answers the window before",
          focusMoves,
          {}},
+        {"SW_MINIMIZE takes the keyboard, reports SIZE_MINIMIZED, deactivates; SW_RESTORE "
+         "activates, then reports the size",
+         minimiseAndRestore,
+         {{"web", "the browser's window is the user's: a page cannot minimise or restore itself "
+                  "(a hidden page is reported as a minimised window instead)"}}},
         {"a CS_OWNDC window keeps its device context", deviceContextIsTheWindowsOwn, {}},
     };
     return rows;

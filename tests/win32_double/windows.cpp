@@ -23,26 +23,15 @@ bool nameWindow(common::Window& window) {
 }
 
 void minimise(common::Window& window) {
-    const HWND handle = common::handleOf(window);
-    if (window.minimized)
-        return;
-    window.minimized = true;
-    common::reportActivation(handle, false);
-    common::reportSize(handle, SIZE_MINIMIZED);
+    common::reportMinimized(common::handleOf(window));
 }
 
 void restore(common::Window& window) {
-    const HWND handle = common::handleOf(window);
-    if (!window.minimized)
-        return;
-    window.minimized = false;
-    common::reportSize(handle, SIZE_RESTORED);
-    common::reportActivation(handle, true);
+    common::reportRestored(common::handleOf(window), false);
 }
 
 void maximise(common::Window& window) {
-    window.maximized = true;
-    common::reportSize(common::handleOf(window), SIZE_MAXIMIZED);
+    common::reportRestored(common::handleOf(window), true);
 }
 
 const common::WindowHooks hooks{nameWindow, nullptr,  nullptr, nullptr,
