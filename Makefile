@@ -100,6 +100,7 @@ verify-math: deps
 
 bench: release
 	@$(RELEASE)/bench/tessarine_bench
+	@$(RELEASE)/bench/tessarine_stage_bench
 	@$(RELEASE)/bench/tessarine_frame_bench
 	@$(RELEASE)/bench/tessarine_maths_bench
 

@@ -8,6 +8,7 @@
 // quit_signals.h) as WM_CLOSE; minimise, restore, maximise, resizing and focus; Alt and F10 keys
 // as system keys. Missing: WM_CHAR (TranslateMessage translates nothing), mouse messages,
 // WM_PAINT, timers.
+#include "display_modes.h"
 #include "key_table.h"
 #include "sdl_platform.h"
 #include "sdl_windows.h"
@@ -16,6 +17,8 @@
 
 namespace tessarine::sdl {
 namespace {
+
+constexpr int eventsPerCall = 64;
 
 MSG messageAt(Uint32 timestamp, HWND window, UINT code, WPARAM wParam, LPARAM lParam) {
     int x = 0;
@@ -92,24 +95,45 @@ void translateQuit() {
     }
 }
 
-void translatePendingEvents() {
+void takeQuitSignal() {
     SdlPlatform& state = platform();
-    if (state.video != VideoStatus::ready) {
-        return;
-    }
     if (state.quitSignalled != 0) {
         state.quitSignalled = 0;
         translateQuit();
     }
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-            translateKey(event.key);
-        } else if (event.type == SDL_WINDOWEVENT) {
-            translateWindowEvent(event.window);
-        } else if (event.type == SDL_QUIT) {
-            translateQuit();
-        }
+}
+
+void translateEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        translateKey(event.key);
+    } else if (event.type == SDL_WINDOWEVENT) {
+        translateWindowEvent(event.window);
+    } else if (event.type == SDL_QUIT) {
+        translateQuit();
+    }
+}
+
+// Only what has arrived when the call starts, and no more than a batch of it: what comes while
+// it is translated (a window procedure's answer to an event may bring the next one) waits for the
+// next call. A storm of events then still leaves the loop its frames, and a quit signal is taken
+// between any two events rather than after the storm.
+void translatePendingEvents() {
+    takeQuitSignal();
+    SDL_PumpEvents();
+    SDL_Event events[eventsPerCall];
+    const int count =
+        SDL_PeepEvents(events, eventsPerCall, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < count; ++i) {
+        translateEvent(events[i]);
+        takeQuitSignal();
+    }
+}
+
+// PeekMessageA's pump: the mode switch's guard first, then the events, once SDL runs at all.
+void pumpEvents() {
+    if (platform().video == VideoStatus::ready) {
+        guardSwitchedMode();
+        translatePendingEvents();
     }
 }
 
@@ -126,8 +150,7 @@ namespace common = tessarine::common;
 extern "C" {
 
 BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
-    return common::peekMessage(message, window, filterMin, filterMax, remove,
-                               translatePendingEvents, ticks);
+    return common::peekMessage(message, window, filterMin, filterMax, remove, pumpEvents, ticks);
 }
 
 } // extern "C"

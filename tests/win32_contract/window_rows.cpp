@@ -169,41 +169,34 @@ std::string classNameIgnoresCase() {
     return "";
 }
 
-std::string closeByDefault() {
+// Once the first message is dispatched DefWindowProcA closes the window, and so destroys it.
+std::string closesAfter(UINT code, WPARAM wParam, LPARAM lParam, const Sequence& leadIn) {
     const HWND window = createActiveWindow();
     if (window == nullptr) {
         return "no active window";
     }
-    post(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    post(window, code, wParam, lParam);
     drain();
-    const Sequence closing{{WM_SYSCOMMAND, posted | wparam, SC_CLOSE},
-                           {WM_CLOSE, sent | defwinproc},
+    pause(20);
+    drain();
+    const Sequence closing{{WM_CLOSE, sent | defwinproc},
                            {WM_ACTIVATE, sent | defwinproc | wparam, WA_INACTIVE},
                            {WM_KILLFOCUS, sent | defwinproc},
                            {WM_DESTROY, sent | defwinproc},
                            {WM_NCDESTROY, sent | defwinproc}};
-    return compare(closing, messageLog());
+    return compare(joined(leadIn, closing), messageLog());
+}
+
+std::string closeByDefault() {
+    return closesAfter(WM_SYSCOMMAND, SC_CLOSE, 0, {{WM_SYSCOMMAND, posted | wparam, SC_CLOSE}});
 }
 
 // Alt+F4 reaches DefWindowProcA as a system key, which posts SC_CLOSE.
 std::string altF4Closes() {
-    const HWND window = createActiveWindow();
-    if (window == nullptr) {
-        return "no active window";
-    }
     const LPARAM altDown = (LPARAM{1} << 29) | 1;
-    post(window, WM_SYSKEYDOWN, VK_F1 + 3, altDown);
-    drain();
-    pause(20);
-    drain();
-    const Sequence closing{{WM_SYSKEYDOWN, posted | wparam, VK_F1 + 3},
-                           {WM_SYSCOMMAND, posted | wparam, SC_CLOSE},
-                           {WM_CLOSE, sent | defwinproc},
-                           {WM_ACTIVATE, sent | defwinproc | wparam, WA_INACTIVE},
-                           {WM_KILLFOCUS, sent | defwinproc},
-                           {WM_DESTROY, sent | defwinproc},
-                           {WM_NCDESTROY, sent | defwinproc}};
-    return compare(closing, messageLog());
+    return closesAfter(
+        WM_SYSKEYDOWN, VK_F1 + 3, altDown,
+        {{WM_SYSKEYDOWN, posted | wparam, VK_F1 + 3}, {WM_SYSCOMMAND, posted | wparam, SC_CLOSE}});
 }
 
 std::string focusMoves() {
