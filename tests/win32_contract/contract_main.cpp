@@ -28,12 +28,14 @@ bool runRow(const Row& row) {
         std::printf(wrong.empty() ? "FAIL  %s\n      named an exception here, but holds: %s\n"
                                   : "except %s\n      %s\n",
                     row.name, exception);
+        std::fflush(stdout);
         return !wrong.empty();
     }
     std::printf(wrong.empty() ? "ok    %s\n" : "FAIL  %s\n", row.name);
     if (!wrong.empty()) {
         std::printf("    %s\n", wrong.c_str());
     }
+    std::fflush(stdout); // a row that never returns still shows the rows before it
     return wrong.empty();
 }
 

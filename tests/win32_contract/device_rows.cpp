@@ -1,6 +1,7 @@
-// Rows on what a window draws with and on: pixel formats, rendering contexts, the display mode
-// and the cursor's counter.
+// Rows on what a window draws with and on, and what the user sees besides: pixel formats,
+// rendering contexts, the display mode, message boxes and the cursor's counter.
 #include "contract.h"
+#include "outside.h"
 
 namespace tessarine::contract {
 namespace {
@@ -88,6 +89,22 @@ std::string displayModes() {
     return wrong;
 }
 
+std::string boxesAnswer() {
+    answerNextBox("Contract question", IDNO);
+    const int no =
+        MessageBoxA(nullptr, "Answer No.", "Contract question", MB_YESNO | MB_ICONQUESTION);
+    const bool noAnswered = answered();
+    answerNextBox("Contract notice", IDOK);
+    const int ok =
+        MessageBoxA(nullptr, "Answer OK.", "Contract notice", MB_OK | MB_ICONINFORMATION);
+    if (!noAnswered || !answered()) {
+        return "a box did not show, or could not be answered";
+    }
+    return no == IDNO && ok == IDOK ? ""
+                                    : "the boxes answered " + std::to_string(no) + " and " +
+                                          std::to_string(ok) + ", not IDNO and IDOK";
+}
+
 std::string cursorCounter() {
     const int hidden = ShowCursor(FALSE);
     const int shown = ShowCursor(TRUE);
@@ -112,6 +129,7 @@ const std::vector<Row>& deviceRows() {
                   "full screen, which the browser grants only just after a user's gesture, so "
                   "ChangeDisplaySettingsA answers DISP_CHANGE_FAILED, as Windows does for a "
                   "refused mode"}}},
+        {"MessageBoxA answers the button pressed", boxesAnswer, {}},
         {"ShowCursor keeps a counter from 0", cursorCounter, {}},
     };
     return rows;

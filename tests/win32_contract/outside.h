@@ -18,4 +18,9 @@ void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Lets time pass for outside events to arrive (input through the X server, a browser's turn).
 void pause(int milliseconds);
 
+// Answers the next message box of that caption with `button` (IDOK, IDYES or IDNO), as a user
+// would, while MessageBoxA waits; `answered` tells, after it, whether that went as planned.
+void answerNextBox(const char* caption, int button);
+bool answered();
+
 } // namespace tessarine::contract

@@ -18,4 +18,12 @@ void pressKey(WORD virtualKey, bool down) {
 
 void pause(int) {} // nothing arrives by itself
 
+void answerNextBox(const char*, int button) {
+    testdouble::answerMessageBoxes({button});
+}
+
+bool answered() {
+    return true; // the script answers before the box is asked
+}
+
 } // namespace tessarine::contract
