@@ -11,6 +11,7 @@
 #include "message_queue.h"
 
 #include <algorithm>
+#include <new>
 
 namespace tessarine::common {
 namespace {
@@ -139,6 +140,11 @@ HWND createWindow(std::unique_ptr<Window> record, const WindowHooks& hooks,
     const WindowClass* windowClass = findClass(request.className);
     if (windowClass == nullptr || request.parent != nullptr || request.menu != nullptr ||
         (request.style & WS_CHILD) != 0 || request.width <= 0 || request.height <= 0) {
+        return nullptr;
+    }
+    try { // out of memory, the call fails as Windows' does; the list then has room for the window
+        windowList().windows.reserve(windowList().windows.size() + 1);
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
     record->hooks = &hooks;

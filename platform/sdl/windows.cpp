@@ -12,6 +12,7 @@
 #include "x11_display.h"
 
 #include <algorithm>
+#include <new>
 
 namespace tessarine::sdl {
 namespace {
@@ -169,8 +170,13 @@ extern "C" {
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu, HINSTANCE,
                             LPVOID param) {
-    auto window = std::make_unique<Window>();
-    window->title = ansiToUtf8(windowName);
+    std::unique_ptr<Window> window;
+    try { // out of memory, the call fails as Windows' does
+        window = std::make_unique<Window>();
+        window->title = ansiToUtf8(windowName);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     return common::createWindow(
         std::move(window), hooks,
         {exStyle, className, windowName, style, x, y, width, height, parent, menu, param});
