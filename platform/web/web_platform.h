@@ -29,6 +29,7 @@ struct PixelFormat {
 
 struct GlContext {
     int pixelFormat = 0;
+    bool madeCurrent = false; // once, at least: its default texture stands bound
 };
 
 struct WebPlatform {
@@ -51,6 +52,9 @@ Window* pageWindow(); // the one window, while there is one
 void listenToPageEvents();
 
 PixelFormat pixelFormatAt(int index); // index 1 to pixelFormatCount
+
+// In a context made current for the first time, binds what stands for its default 2D texture.
+void bindDefaultTexture();
 constexpr int pixelFormatCount = 8;
 
 } // namespace tessarine::web
