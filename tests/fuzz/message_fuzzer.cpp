@@ -104,9 +104,12 @@ void send(HWND window, const Message& m) {
     run->model.deliver(m);
     const bool passedOn = td::callCount("DefWindowProcA") > passedOnBefore;
     check(passedOn != InputModel::handledByProcedure(m), "wrong messages passed to DefWindowProcA");
-    const bool closes = m.code == WM_SYSCOMMAND && (m.wParam & 0xFFF0) == SC_CLOSE &&
-                        window != otherWindow; // the double sends WM_CLOSE for it, answered 0
-    const LRESULT expected = InputModel::handledByProcedure(m) || closes ? 0 : run->defaultResult;
+    // Where the shipped rules answer (WM_NCCREATE's TRUE; 0 for SC_CLOSE, whose WM_CLOSE the
+    // procedure handles, and the rest) the script's result does not apply.
+    const bool shipped = td::hasShippedDefault(window, m.code, m.wParam);
+    const LRESULT expected = InputModel::handledByProcedure(m) ? 0
+                             : shipped                         ? (m.code == WM_NCCREATE ? TRUE : 0)
+                                                               : run->defaultResult;
     check(result == expected, "the procedure's result is not the table's");
     expectModel("input state differs from the messages delivered");
 }

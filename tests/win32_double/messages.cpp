@@ -104,6 +104,16 @@ void setDefWindowProcResult(LRESULT result) {
     state().defWindowProcResult = result;
 }
 
+bool hasShippedDefault(HWND window, UINT message, WPARAM wParam) {
+    const WPARAM command = wParam & 0xFFF0; // the low four bits are the system's own
+    const bool shipped =
+        message == WM_NCCREATE || message == WM_CLOSE || message == WM_ACTIVATE ||
+        (message == WM_SYSKEYDOWN && wParam == VK_F1 + 3) ||
+        (message == WM_SYSCOMMAND && (command == SC_CLOSE || command == SC_MINIMIZE ||
+                                      command == SC_RESTORE || command == SC_MAXIMIZE));
+    return shipped && findWindow(window) != nullptr;
+}
+
 } // namespace tessarine::testdouble
 
 using namespace tessarine::testdouble;
@@ -142,13 +152,7 @@ void WINAPI PostQuitMessage(int exitCode) {
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (enterCall("DefWindowProcA", messageText(window, message, wParam, lParam), 0))
         return 0;
-    const WPARAM command = wParam & 0xFFF0; // the low four bits are the system's own
-    const bool shipped =
-        message == WM_NCCREATE || message == WM_CLOSE || message == WM_ACTIVATE ||
-        (message == WM_SYSKEYDOWN && wParam == VK_F1 + 3) ||
-        (message == WM_SYSCOMMAND && (command == SC_CLOSE || command == SC_MINIMIZE ||
-                                      command == SC_RESTORE || command == SC_MAXIMIZE));
-    if (shipped && findWindow(window) != nullptr)
+    if (hasShippedDefault(window, message, wParam))
         return tessarine::common::defWindowProc(window, message, wParam, lParam);
     return state().defWindowProcResult;
 }

@@ -84,6 +84,9 @@ void onCall(std::string_view name, int nth, std::function<void()> action);
 
 // The result DefWindowProcA gives for messages it has no behaviour of its own for.
 void setDefWindowProcResult(LRESULT result);
+// Whether DefWindowProcA answers this message to this window with the shipped rules (WM_NCCREATE's
+// TRUE, 0 for the rest) rather than with the result above.
+bool hasShippedDefault(HWND window, UINT message, WPARAM wParam);
 
 // ---- The message queue --------------------------------------------------------------------------
 // The queue is the shipped one: posted messages come out in order, then a PostQuitMessage's
