@@ -41,7 +41,8 @@ CMAKE_FUZZ := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUIL
 	-DTESSARINE_BENCH=OFF -DTESSARINE_FUZZ=ON -DTESSARINE_FUZZ_SECONDS=$(FUZZ_SECONDS)
 
 .PHONY: all deps release run test test-sanitize fuzz soak bench verify-math bench-frame-rate clean \
-	windows-deps windows test-windows format format-check web-deps web serve-web test-web bench-web
+	windows-deps windows test-windows format format-check web-deps web serve-web test-web bench-web \
+	cross-deps cross test-cross
 
 all: test
 
@@ -58,7 +59,8 @@ run: release
 	@scripts/run-tessarine $(RELEASE)
 
 test: deps
-	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD= -DTESSARINE_WEB_BUILD= >/dev/null
+	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD= -DTESSARINE_WEB_BUILD= \
+		-DTESSARINE_CROSS_BUILDS= >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
 
@@ -164,6 +166,32 @@ test-web: deps web
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WEB_BUILD=$(abspath $(WEB)) >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS) -L web
+
+# The tracer alone for five more architectures (seven builds: armhf with and without NEON, s390x
+# plain and for z13), with Debian's cross compilers and toolchain files of our own, each in its
+# own folder under $(CROSS). The cross tests run them under qemu-user against the test build's
+# tracer, one CTest test per architecture, comparing digests up to CROSS_STEPS steps.
+CROSS := build/cross
+CROSS_ARCHITECTURES := aarch64 armhf armhf-neon riscv64 ppc64el s390x s390x-z13
+CROSS_STEPS ?= 10000
+CMAKE_CROSS := -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TRACER_ONLY=ON
+
+cross-deps:
+	@scripts/install-cross-deps
+
+cross: cross-deps
+	@for arch in $(CROSS_ARCHITECTURES); do \
+		cmake -S . -B $(CROSS)/$$arch -DCMAKE_TOOLCHAIN_FILE=cmake/cross/$$arch.cmake \
+			$(CMAKE_CROSS) >/dev/null && \
+		cmake --build $(CROSS)/$$arch -j $(JOBS) || exit 1; \
+	done
+
+# Only what the cross tests run is built in the test build; the label `cross` selects them.
+test-cross: deps cross
+	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_CROSS_BUILDS=$(abspath $(CROSS)) \
+		-DTESSARINE_CROSS_STEPS=$(CROSS_STEPS) >/dev/null
+	@cmake --build $(TESTING) -j $(JOBS) --target cross_trace_tests
+	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS) -L cross
 
 clean:
 	rm -rf build

@@ -193,7 +193,8 @@ TEST(TraceCli, InfoGivesWhatDecidesTheBitsOneFactALine) {
     EXPECT_EQ(result.err, "");
     const auto lines = linesOf(result.out);
     const char* labels[] = {"compiler: ",        "target: ",        "doubles computed in: ",
-                            "FLT_EVAL_METHOD: ", "maths library: ", "x87 control word at entry: "};
+                            "FLT_EVAL_METHOD: ", "maths library: ", "x87 control word at entry: ",
+                            "vector unit: "};
     ASSERT_EQ(lines.size(), std::size(labels)) << result.out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].rfind(labels[i], 0), 0u) << lines[i];
