@@ -96,7 +96,7 @@ TEST_F(CrossTrace, InfoAgreesButForTheLinesThatNameTheMachine) {
     }
     EXPECT_GE(compared, 2u);
     const std::string facts = "\n" + cross.out;
-    for (const std::string line :
+    for (const std::string& line :
          {"\ntarget: " + setting("CROSS_TRIPLE") + "\n",
           std::string("\ndoubles computed in: the target's own floating-point unit\n"),
           std::string("\nx87 control word at entry: none\n"),

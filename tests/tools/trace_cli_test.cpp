@@ -21,6 +21,7 @@
 #include "soak.h"
 #include "state_digest.h"
 #include "temporary_directory.h"
+#include "vector_unit.h"
 
 namespace tessarine {
 namespace {
@@ -199,7 +200,11 @@ TEST(TraceCli, InfoGivesWhatDecidesTheBitsOneFactALine) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].rfind(labels[i], 0), 0u) << lines[i];
         EXPECT_GT(lines[i].size(), std::strlen(labels[i])) << lines[i];
+        EXPECT_NE(lines[i].back(), ' ') << lines[i];
     }
+    // The unit this processor takes, as the step in this process takes it.
+    EXPECT_EQ(lines[6].rfind(std::string("vector unit: ") + step::vectorUnit() + " (", 0), 0u)
+        << lines[6];
     EXPECT_EQ(lines[3], "FLT_EVAL_METHOD: " + std::to_string(FLT_EVAL_METHOD));
 #if TESSARINE_SYSTEM_MATH
     EXPECT_EQ(lines[4], std::string("maths library: glibc ") + gnu_get_libc_version() + " libm");

@@ -22,8 +22,8 @@ std::vector<WidthWork> widthWorks();
 
 struct WidthReport {
     std::uint64_t values = 0;
-    std::uint64_t differing = 0;   // values on which some width gave other bits than the first
-    std::uint64_t sineDigest = 0;  // FNV-1a of the first width's results, byte order fixed
+    std::uint64_t differing = 0;  // values on which some width gave other bits than the first
+    std::uint64_t sineDigest = 0; // FNV-1a of the first width's results, byte order fixed
     std::uint64_t cosineDigest = 0;
     std::uint64_t arcCosineDigest = 0;
 };

@@ -11,9 +11,11 @@ int main() {
     // About 2.1 million angles and a million quotients: seconds under qemu, every range reached.
     const WidthReport angles = compareSineCosineWidths(works, 1021);
     const WidthReport quotients = compareArcCosineWidths(works, 1'000'000, 1'000);
-    std::printf("sin: %llu values, digest %016llx\n", static_cast<unsigned long long>(angles.values),
+    std::printf("sin: %llu values, digest %016llx\n",
+                static_cast<unsigned long long>(angles.values),
                 static_cast<unsigned long long>(angles.sineDigest));
-    std::printf("cos: %llu values, digest %016llx\n", static_cast<unsigned long long>(angles.values),
+    std::printf("cos: %llu values, digest %016llx\n",
+                static_cast<unsigned long long>(angles.values),
                 static_cast<unsigned long long>(angles.cosineDigest));
     std::printf("acos: %llu values, digest %016llx\n",
                 static_cast<unsigned long long>(quotients.values),
