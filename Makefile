@@ -76,7 +76,7 @@ fuzz: deps
 	@cd $(FUZZ) && $(SANITIZE_ENV) ctest --output-on-failure -L fuzz
 
 # A million steps from the start layout, then 100,000 from a start of coincident and nearly
-# coincident particles; each fails if any value stops being finite. The README gives its times.
+# coincident particles; each fails if any value stops being finite. docs/testing.md gives its times.
 TRACE := $(RELEASE)/tools/trace/tessarine-trace
 soak: release
 	$(TRACE) soak 1000000
@@ -88,11 +88,11 @@ soak: release
 # arc cosine on VERIFY_COUNT quotients drawn as the step draws them and on the hard cases.
 # `make test` runs a sample of each, and the vector path's whole sine and cosine domain.
 VERIFY_COUNT ?= 10000000000
-ROUNDED_VERIFY := $(TESTING)/tests/rounded_maths/tessarine-verify-rounded-maths
+ROUNDED_VERIFY := $(TESTING)/tests/maths/rounded/tessarine-verify-rounded-maths
 verify-math: deps
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD= >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS) --target tessarine-verify-math tessarine-verify-rounded-maths
-	@$(TESTING)/tests/maths/tessarine-verify-math $(VERIFY_COUNT)
+	@$(TESTING)/tests/maths/vector/tessarine-verify-math $(VERIFY_COUNT)
 	@$(ROUNDED_VERIFY) floats
 	@$(ROUNDED_VERIFY) acos $(VERIFY_COUNT)
 
@@ -106,7 +106,7 @@ bench: release
 FRAME_ROUNDS  ?= 5
 FRAME_SECONDS ?= 3
 bench-frame-rate: release
-	@bench/frame-rate $(RELEASE) $(FRAME_ROUNDS) $(FRAME_SECONDS)
+	@bench/frame_rate/run $(RELEASE) $(FRAME_ROUNDS) $(FRAME_SECONDS)
 
 # The 32-bit Windows program and tracer, cross-compiled with MinGW-w64; the smoke test runs them
 # under Wine. Its toolchain and Wine are large, so they have an install script of their own.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rounded_maths.h"
+#include "maths/rounded/rounded_maths.h"
 
 namespace {
 

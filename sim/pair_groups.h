@@ -9,8 +9,8 @@
 #include "step_rules.h"
 #include "turn_table.h"
 #if !TESSARINE_PLAIN_STEP
-#include "fast_path_bounds.h"
-#include "vector_maths.h"
+#include "maths/vector/fast_path_bounds.h"
+#include "maths/vector/vector_maths.h"
 #endif
 
 namespace tessarine::step {

@@ -1,5 +1,5 @@
 // The one-time start layout: radius and angle from the generator, in index order.
-#include "library_maths.h"
+#include "maths/library_maths.h"
 #include "particle_field.h"
 
 namespace tessarine {

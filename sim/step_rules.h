@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "library_maths.h"
+#include "maths/library_maths.h"
 #include "particle.h"
 #include "point_sink.h"
 

@@ -42,7 +42,7 @@ std::vector<std::string> crossCommand(const std::string& program) {
     return command;
 }
 const char* const crossTrace = "/tools/trace/tessarine-trace";
-const char* const crossWidths = "/tests/maths/widths/tessarine-vector-widths";
+const char* const crossWidths = "/tests/maths/vector/widths/tessarine-vector-widths";
 
 ProcessResult underQemu(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<std::string> command = crossCommand(program);

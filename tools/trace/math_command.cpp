@@ -7,7 +7,7 @@
 #include <string>
 
 #include "checked_output.h"
-#include "rounded_maths.h"
+#include "maths/rounded/rounded_maths.h"
 
 namespace tessarine::tools {
 namespace {

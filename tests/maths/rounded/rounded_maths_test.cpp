@@ -8,10 +8,10 @@
 #include <mpfr.h>
 #include <random>
 
-#include "accurate_arc_cosine.h"
-#include "rounded_maths.h"
-#include "rounding_test.h"
-#include "wide_fixed.h"
+#include "maths/rounded/accurate_arc_cosine.h"
+#include "maths/rounded/rounded_maths.h"
+#include "maths/rounded/wide_fixed.h"
+#include "maths/rounded/ziv_rounding.h"
 
 namespace tessarine::maths::rounded {
 namespace {

@@ -1,13 +1,13 @@
 // The step's only door to scalar mathematics: every scalar arc cosine, sine and cosine the step
 // and the scatter take, on the plain path and on the fast path's fallback, goes through here.
-// By default they are our own correctly rounded ones (sim/maths/), the same bits on every
+// By default they are our own correctly rounded ones (rounded/), the same bits on every
 // platform; built with TESSARINE_MATH=system they are the C library's, as they were before.
 #pragma once
 
 #if TESSARINE_SYSTEM_MATH
 #include <cmath>
 #else
-#include "rounded_maths.h"
+#include "maths/rounded/rounded_maths.h"
 #endif
 
 namespace tessarine::maths {

@@ -33,7 +33,7 @@ template <typename D> inline constexpr int lanesOf = sizeof(D) / sizeof(double);
 //
 // arcCosines: |x| <= 1/2 takes pi/2 - asin(x); |x| > 1/2 takes 2 asin(s) or pi - 2 asin(s) with
 // s = sqrt((1 - |x|) / 2), where 1 - |x| and the halving are exact. asin(s) = s + s t A(t), t = s^2
-// <= 1/4, and A's own error is below 2^-54 of asin (scripts/fit-step-polynomials, 60 digits over
+// <= 1/4, and A's own error is below 2^-54 of asin (fit-step-polynomials beside it, 60 digits over
 // 20,000 points). The correction s t A(t) is at most 4.5% of asin, so A's evaluation (no
 // more than 24 roundings, 2^-53 each, on terms of one sign but for the last three, which are tiny)
 // and the roundings of t, s t and the product add under 0.6 units; the sqrt's half unit grows by at
@@ -48,8 +48,8 @@ inline constexpr double arcCosineErrorUlps = 8.0;
 // half a unit and 2^-86 absolute, and no float comes closer than 2^-25 to pi/2 or pi. sin r and
 // cos r from polynomials in r^2 whose error is below 2^-55 (sine) and 2^-59 (cosine), cosine's
 // leading 1 - r^2/2 split so that its rounding is carried. The claim is checked whole: the test
-// build compares every float angle of the domain with the library (worst seen: see the README),
-// and fails if that difference and the library's bound together exceed this.
+// build compares every float angle of the domain with the library (worst seen: see
+// docs/performance.md), and fails if that difference and the library's bound together exceed this.
 inline constexpr double sineCosineErrorUlps = 8.0;
 
 // Every lane the value itself (not 0 + value, which would turn -0 into +0).

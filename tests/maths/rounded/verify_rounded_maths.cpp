@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "rounded_maths.h"
+#include "maths/rounded/rounded_maths.h"
 #include "split_mix.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "library_maths.h"
+#include "maths/library_maths.h"
+#include "maths/vector/vector_maths.h"
 #include "split_mix.h"
 #include "step_rules.h"
-#include "vector_maths.h"
 
 namespace tessarine::maths_check {
 

@@ -3,7 +3,7 @@
 // Internal to sim/; the maths checks in the tests hold the library to the same intervals.
 #pragma once
 
-#include "library_maths.h"
+#include "maths/library_maths.h"
 #include "vector_maths.h"
 
 namespace tessarine::step {

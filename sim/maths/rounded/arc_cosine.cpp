@@ -27,7 +27,7 @@
 #include "arcsine_table.h"
 #include "double_double.h"
 #include "rounded_maths.h"
-#include "rounding_test.h"
+#include "ziv_rounding.h"
 
 namespace tessarine::maths::rounded {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "split_mix.h"
-#include "vector_maths.h"
+#include "maths/vector/vector_maths.h"
 
 namespace tessarine::maths_check {
 namespace {

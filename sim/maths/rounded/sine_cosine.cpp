@@ -26,8 +26,8 @@
 #include "accurate_sine_cosine.h"
 #include "double_double.h"
 #include "rounded_maths.h"
-#include "rounding_test.h"
 #include "sine_table.h"
+#include "ziv_rounding.h"
 
 namespace tessarine::maths::rounded {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "fast_path_bounds.h"
+#include "maths/vector/fast_path_bounds.h"
 
 namespace tessarine::maths_check {
 
