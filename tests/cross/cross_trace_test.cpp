@@ -2,11 +2,13 @@
 // instruction set, byte order and vector unit, compiled by another GCC back end, has to give the
 // same bits. One CTest test per architecture runs this whole file (tests/cross/CMakeLists.txt),
 // told the architecture by CROSS_BUILD, CROSS_RUNNER (qemu and its options), CROSS_TRIPLE,
-// CROSS_UNIT (what must hold the step's pairs there) and CROSS_STEPS (the longest digest).
+// CROSS_UNIT (what must hold the step's pairs there), CROSS_STEPS (the longest digest) and
+// CROSS_OBJDUMP (the target's disassembler).
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +61,22 @@ std::vector<std::string> linesOf(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// Line by line, so that a difference names its first line and its count, not two whole outputs
+// of 40,000 lines each.
+void expectSameLines(const std::string& cross, const std::string& native) {
+    const std::vector<std::string> crossLines = linesOf(cross);
+    const std::vector<std::string> nativeLines = linesOf(native);
+    EXPECT_EQ(crossLines.size(), nativeLines.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < std::min(crossLines.size(), nativeLines.size()); ++i) {
+        if (crossLines[i] != nativeLines[i] && differing++ == 0) {
+            ADD_FAILURE() << "first difference, line " << i + 1 << ": " << crossLines[i]
+                          << " under qemu, " << nativeLines[i] << " natively";
+        }
+    }
+    EXPECT_EQ(differing, 0u) << "lines that differ";
 }
 
 class CrossTrace : public ::testing::Test {
@@ -136,7 +154,7 @@ TEST_F(CrossTrace, OurMathsGiveTheSameBits) {
         ASSERT_EQ(native.exitStatus, 0) << native.err;
         EXPECT_GT(std::count(native.out.begin(), native.out.end(), '\n'), 40000);
         EXPECT_EQ(cross.exitStatus, 0) << cross.err;
-        EXPECT_EQ(cross.out, native.out);
+        expectSameLines(cross.out, native.out);
     }
 }
 
@@ -155,6 +173,34 @@ TEST_F(CrossTrace, VectorMathsGiveTheSameBitsAtEveryWidth) {
     nativeLines.pop_back();
     crossLines.pop_back();
     EXPECT_EQ(crossLines, nativeLines);
+}
+
+// No fused multiply-add anywhere in the step, its maths or the width check: every one of these
+// targets has one (but 32-bit ARM's VFPv3, whose vmla.f64 rounds the product), and GCC contracts
+// by default. The mnemonics, target by target: fmadd, fmsub, fnmadd, fnmsub, fmla, fmls (aarch64),
+// vfma, vfms, vfnma, vfnms (ARM), fmadd.d and the rest (riscv64), fmadd, xsmadd*, xvmadd*, xvnmsub*
+// and the rest (POWER), madbr, msdb, vfmadb, wfmsdb and the rest (z). Without the rule each of the
+// FMA targets has some 200 of them, and the digests alone would not show it.
+TEST_F(CrossTrace, NoFusedMultiplyAddInTheExactCode) {
+    const std::regex fused(
+        R"(\s(v?fn?m(add|sub)[a-z0-9.]*|fml[as]|vfn?m[as][a-z0-9.]*|x[sv]n?m(add|sub)[a-z]*)"
+        R"(|[mn]?m[as][de]br?|[vw]fn?m[as][a-z]*)\s)");
+    const std::string build = setting("CROSS_BUILD");
+    const ProcessResult listing = test_support::runProcess(
+        setting("CROSS_OBJDUMP"),
+        {"-d", build + "/sim/libtessarine_sim.a", build + "/sim/maths/libtessarine_maths.a",
+         build + "/tests/maths/vector/widths/libtessarine_vector_widths.a"});
+    ASSERT_EQ(listing.exitStatus, 0) << listing.err;
+    std::size_t instructions = 0;
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(listing.out)) {
+        instructions += line.find('\t') != std::string::npos;
+        if (std::regex_search(line, fused)) {
+            found.push_back(line);
+        }
+    }
+    EXPECT_GT(instructions, 10000u);
+    EXPECT_EQ(found.size(), 0u) << "the first: " << (found.empty() ? "" : found.front());
 }
 
 } // namespace
