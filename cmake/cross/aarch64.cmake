@@ -1,5 +1,4 @@
 # 64-bit ARM (Debian's arm64), g++-aarch64-linux-gnu: the step's pairs of doubles in NEON.
-# Use: cmake -S . -B build/cross/aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/cross/aarch64.cmake -DTESSARINE_TRACER_ONLY=ON
 set(TESSARINE_CROSS_TRIPLE aarch64-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(TESSARINE_CROSS_QEMU qemu-aarch64-static)

@@ -1,6 +1,5 @@
-# Debian's armhf with NEON enabled (-mfpu=neon: VFPv3 with 32 double registers, and NEON): ARMv7's
-# NEON holds no doubles, so the pairs stay VFP code, but the compiler's choices differ.
-# Use: cmake -S . -B build/cross/armhf-neon -DCMAKE_TOOLCHAIN_FILE=cmake/cross/armhf-neon.cmake -DTESSARINE_TRACER_ONLY=ON
+# Debian's armhf with NEON enabled (-mfpu=neon: VFPv3 with 32 double registers, and NEON).
+# ARMv7's NEON holds no doubles, so the pairs stay VFP code, but the compiler's choices differ.
 set(TESSARINE_CROSS_TRIPLE arm-linux-gnueabihf)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(TESSARINE_CROSS_QEMU qemu-arm-static)

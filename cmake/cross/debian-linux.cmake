@@ -2,7 +2,10 @@
 # have named TESSARINE_CROSS_TRIPLE (Debian's g++-<triple> and the sysroot /usr/<triple>),
 # CMAKE_SYSTEM_PROCESSOR, TESSARINE_CROSS_QEMU (qemu-user-static's emulator) and, where the
 # target's default is not the unit wanted, TESSARINE_CROSS_FLAGS. The cross builds take the tracer
-# alone (TESSARINE_TRACER_ONLY): nothing else of ours runs without a display.
+# alone (TESSARINE_TRACER_ONLY): nothing else of ours runs without a display. `make cross` builds
+# each one, as
+#   cmake -S . -B build/cross/NAME -DCMAKE_TOOLCHAIN_FILE=cmake/cross/NAME.cmake \
+#         -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TRACER_ONLY=ON
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${TESSARINE_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${TESSARINE_CROSS_TRIPLE}-g++)

@@ -1,6 +1,5 @@
 # 64-bit little-endian POWER (Debian's ppc64el: POWER8 at least), g++-powerpc64le-linux-gnu: the
 # pairs in VSX.
-# Use: cmake -S . -B build/cross/ppc64el -DCMAKE_TOOLCHAIN_FILE=cmake/cross/ppc64el.cmake -DTESSARINE_TRACER_ONLY=ON
 set(TESSARINE_CROSS_TRIPLE powerpc64le-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(TESSARINE_CROSS_QEMU qemu-ppc64le-static)

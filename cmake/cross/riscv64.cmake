@@ -1,6 +1,5 @@
 # 64-bit RISC-V (RV64GC), g++-riscv64-linux-gnu: no vector extension, so the pairs become scalar
 # code.
-# Use: cmake -S . -B build/cross/riscv64 -DCMAKE_TOOLCHAIN_FILE=cmake/cross/riscv64.cmake -DTESSARINE_TRACER_ONLY=ON
 set(TESSARINE_CROSS_TRIPLE riscv64-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(TESSARINE_CROSS_QEMU qemu-riscv64-static)

@@ -1,6 +1,5 @@
-# 64-bit IBM Z, big-endian, built for z13 (-march=z13), g++-s390x-linux-gnu: the pairs in the z13's
-# vector facility.
-# Use: cmake -S . -B build/cross/s390x-z13 -DCMAKE_TOOLCHAIN_FILE=cmake/cross/s390x-z13.cmake -DTESSARINE_TRACER_ONLY=ON
+# 64-bit IBM Z, big-endian, built for z13 (-march=z13), g++-s390x-linux-gnu: the pairs in the
+# z13's vector facility.
 set(TESSARINE_CROSS_TRIPLE s390x-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(TESSARINE_CROSS_QEMU qemu-s390x-static)

@@ -1,6 +1,5 @@
 # 64-bit IBM Z, big-endian (Debian's s390x: z196 and later), g++-s390x-linux-gnu: no vector
 # facility before z13, so the pairs become scalar code.
-# Use: cmake -S . -B build/cross/s390x -DCMAKE_TOOLCHAIN_FILE=cmake/cross/s390x.cmake -DTESSARINE_TRACER_ONLY=ON
 set(TESSARINE_CROSS_TRIPLE s390x-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(TESSARINE_CROSS_QEMU qemu-s390x-static)
