@@ -5,26 +5,29 @@
 #include <bit>
 #include <cmath>
 
-#include "split_mix.h"
 #include "maths/vector/vector_maths.h"
+#include "split_mix.h"
 
 namespace tessarine::maths_check {
 namespace {
 
 constexpr std::size_t padding = 8;
 
+template <int N> [[gnu::always_inline]] inline vector::Doubles<N> groupAt(const double* x) {
+    vector::Doubles<N> group;
+    for (int lane = 0; lane < N; ++lane) {
+        group[lane] = x[lane];
+    }
+    return group;
+}
+
 template <int N>
 [[gnu::always_inline]] inline void sineCosinesAt(const double* x, double* sine, double* cosine,
                                                  std::size_t count) {
-    using D = vector::Doubles<N>;
     for (std::size_t i = 0; i < count; i += N) {
-        D in;
-        for (int lane = 0; lane < N; ++lane) {
-            in[lane] = x[i + lane];
-        }
-        D s;
-        D c;
-        vector::sineCosines(in, s, c);
+        vector::Doubles<N> s;
+        vector::Doubles<N> c;
+        vector::sineCosines(groupAt<N>(x + i), s, c);
         for (int lane = 0; lane < N; ++lane) {
             sine[i + lane] = s[lane];
             cosine[i + lane] = c[lane];
@@ -35,13 +38,8 @@ template <int N>
 template <int N>
 [[gnu::always_inline]] inline void arcCosinesAt(const double* x, double* result,
                                                 std::size_t count) {
-    using D = vector::Doubles<N>;
     for (std::size_t i = 0; i < count; i += N) {
-        D in;
-        for (int lane = 0; lane < N; ++lane) {
-            in[lane] = x[i + lane];
-        }
-        const D r = vector::arcCosines(in);
+        const vector::Doubles<N> r = vector::arcCosines(groupAt<N>(x + i));
         for (int lane = 0; lane < N; ++lane) {
             result[i + lane] = r[lane];
         }
