@@ -202,9 +202,9 @@ TEST(TraceCli, InfoGivesWhatDecidesTheBitsOneFactALine) {
         EXPECT_GT(lines[i].size(), std::strlen(labels[i])) << lines[i];
         EXPECT_NE(lines[i].back(), ' ') << lines[i];
     }
-    // The unit this processor takes, as the step in this process takes it.
-    EXPECT_EQ(lines[6].rfind(std::string("vector unit: ") + step::vectorUnit() + " (", 0), 0u)
-        << lines[6];
+    // The unit this processor takes, as the step in this process takes it: the last line.
+    EXPECT_EQ(lines.back().rfind(std::string("vector unit: ") + step::vectorUnit() + " (", 0), 0u)
+        << lines.back();
     EXPECT_EQ(lines[3], "FLT_EVAL_METHOD: " + std::to_string(FLT_EVAL_METHOD));
 #if TESSARINE_SYSTEM_MATH
     EXPECT_EQ(lines[4], std::string("maths library: glibc ") + gnu_get_libc_version() + " libm");
