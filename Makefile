@@ -1,6 +1,10 @@
 # The commands a user types. Each one first makes sure the system packages are there, then
 # configures and builds, then does its job. A second call with nothing changed is quick.
 
+# The "Entering directory" lines of every make below this one (cmake --build's included) would be
+# a third of what a first `make run` prints, and say nothing a user needs.
+MAKEFLAGS += --no-print-directory
+
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTING := build/test
@@ -98,6 +102,7 @@ verify-math: deps
 
 bench: release
 	@$(RELEASE)/bench/tessarine_bench
+	@$(RELEASE)/bench/tessarine_stage_bench
 	@$(RELEASE)/bench/tessarine_frame_bench
 	@$(RELEASE)/bench/tessarine_maths_bench
 

@@ -2,7 +2,7 @@
 // and the pixel format. Fixed for the run; there are no settings.
 #pragma once
 
-#include "win32.h"
+#include "platform/win32.h"
 
 namespace tessarine {
 

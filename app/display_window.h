@@ -2,7 +2,7 @@
 // question, closed once after the main loop (or by a failed open, which gives back what it took).
 #pragma once
 
-#include "win32.h"
+#include "platform/win32.h"
 
 namespace tessarine {
 

@@ -1,7 +1,7 @@
 // The program's entry point and its message and frame loop.
 #pragma once
 
-#include "win32.h"
+#include "platform/win32.h"
 
 // The entry point under its Windows name and signature; every argument is ignored. Returns the
 // exit status: 0 after a closed window or a failed start, else the last message's wParam.

@@ -2,7 +2,7 @@
 // sets it up, the window procedure resizes it and the main loop draws its frames.
 #pragma once
 
-#include "scene_renderer.h"
+#include "render/scene_renderer.h"
 
 namespace tessarine {
 

@@ -2,7 +2,7 @@
 // message, size changes reach the projection, screen saver and monitor power-down are refused.
 #pragma once
 
-#include "win32.h"
+#include "platform/win32.h"
 
 namespace tessarine {
 

@@ -1,13 +1,19 @@
-// Our correctly rounded functions against the C library's, as the step uses them: throughput
-// over fresh arguments (4096 different ones, drawn as the step draws them), each call
-// independent of the last, so this is the floor a step's 99 independent pairs can reach.
+// Our correctly rounded functions against the C library's: throughput over fresh arguments (4096
+// different ones), each call independent of the last. First as the step uses them (arguments
+// drawn as the step draws them: the floor a step's 99 independent pairs can reach), then each
+// function alone on its whole range, sine and cosine also on [2^10, 2^30); it closes with each of
+// ours as a multiple of the library's time.
 #include <benchmark/benchmark.h>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "maths/rounded/rounded_maths.h"
+#include "ratio_reporter.h"
+#include "split_mix.h"
 
 namespace {
 
@@ -87,6 +93,71 @@ void BM_SineCosineLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_SineCosineLibrary);
 
+// 4096 doubles drawn evenly from [low, high), or with every exponent of it equally likely.
+std::vector<double> drawn(double low, double high, bool byExponent) {
+    tessarine::test_support::SplitMix random{2026};
+    std::vector<double> out;
+    while (out.size() < 4096) {
+        const double unit = double(random.next() >> 11) * 0x1p-53;
+        out.push_back(byExponent ? low * std::exp2(unit * std::log2(high / low))
+                                 : low + unit * (high - low));
+    }
+    return out;
+}
+
+const double pi = 3.141592653589793;
+
+// Each function of ours and of the library on one range.
+template <double (*ours)(double), double (*library)(double)>
+void registerPair(const std::string& name, const std::vector<double>& inputs) {
+    benchmark::RegisterBenchmark(("BM_" + name + "/ours").c_str(),
+                                 [inputs](benchmark::State& s) { timeEach(s, inputs, ours); });
+    benchmark::RegisterBenchmark(("BM_" + name + "/library").c_str(),
+                                 [inputs](benchmark::State& s) { timeEach(s, inputs, library); });
+}
+
+double librarySine(double x) {
+    return std::sin(x);
+}
+double libraryCosine(double x) {
+    return std::cos(x);
+}
+double libraryArcCosine(double x) {
+    return std::acos(x);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
+    const std::vector<double> circle = drawn(-pi, pi, false);
+    const std::vector<double> large = drawn(0x1p10, 0x1p30, true);
+    registerPair<rounded::sine, librarySine>("Sine/-pi..pi", circle);
+    registerPair<rounded::cosine, libraryCosine>("Cosine/-pi..pi", circle);
+    registerPair<rounded::arcCosine, libraryArcCosine>("ArcCosine/-1..1", drawn(-1, 1, false));
+    registerPair<rounded::sine, librarySine>("Sine/2^10..2^30", large);
+    registerPair<rounded::cosine, libraryCosine>("Cosine/2^10..2^30", large);
+    tessarine::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\nours / the library's, time per call:\n");
+    const auto& ns = reporter.nanoseconds;
+    for (const char* name : {"ArcCosine", "SineCosine"}) {
+        const std::string base = std::string("BM_") + name;
+        if (ns.contains(base + "Ours") && ns.contains(base + "Library")) {
+            std::printf("  %-28s %6.2f\n", (std::string(name) + ", as the step").c_str(),
+                        ns.at(base + "Ours") / ns.at(base + "Library"));
+        }
+    }
+    for (const char* name : {"Sine/-pi..pi", "Cosine/-pi..pi", "ArcCosine/-1..1", "Sine/2^10..2^30",
+                             "Cosine/2^10..2^30"}) {
+        const std::string base = std::string("BM_") + name;
+        if (ns.contains(base + "/ours") && ns.contains(base + "/library")) {
+            std::printf("  %-28s %6.2f\n", name, ns.at(base + "/ours") / ns.at(base + "/library"));
+        }
+    }
+    return 0;
+}

@@ -1,8 +1,9 @@
-// The cost of one frame step against the floors of its mathematics, all in one run: the 9,900
-// pair evaluations' sqrt, acos and sincos from the C library, once as independent calls (their
-// throughput: within a turn every pair's geometry is known when the turn begins, so this is the
-// real floor) and once chained pair after pair (their latency, the floor this bench used to
-// print); then the plain reference step (one pair after another) and the program's own.
+// The cost of one frame step against its floors, all in one run: the 9,900 pair evaluations'
+// sqrt, acos and sincos from the C library, once as independent calls (their throughput: within a
+// turn every pair's geometry is known when the turn begins) and once chained pair after pair
+// (their latency); the velocity chain alone, with its pulls known in advance (the one part of a
+// step that cannot run in parallel, so the step's physical limit); then the plain reference step
+// (one pair after another) and the program's own, on every vector unit this processor has.
 //
 // Every iteration works on another of 64 states of a running swarm: a benchmark that repeats one
 // state lets the branch predictor learn the library's branches, and acos alone gets 3 times
@@ -10,14 +11,12 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "particle_field.h"
+#include "ratio_reporter.h"
 #include "reference_step.h"
 #include "vector_unit.h"
 
@@ -83,6 +82,20 @@ const std::vector<std::vector<PairArgument>>& freshArguments() {
     return arguments;
 }
 
+// The pulls of every pair as the step applies them (the library's sine and cosine of the angle
+// times the pull), each x and y once, in the order the velocity chain meets them.
+std::vector<PairArgument> chainPulls(const std::vector<PairArgument>& pairs) {
+    std::vector<PairArgument> pulls;
+    for (const PairArgument& pair : pairs) {
+        const double distance = std::sqrt(pair.dx * pair.dx + pair.dy * pair.dy);
+        const double strength = distance < 0.1 ? 10.0 : 1.0 / distance;
+        const double angle = std::copysign(std::acos(pair.dy / distance), -pair.dx);
+        const double pull = distance == 0.0 ? 0.0 : strength * 0.02;
+        pulls.push_back({std::sin(angle) * pull, std::cos(angle) * pull});
+    }
+    return pulls;
+}
+
 // One pair's library calls; `link` is 0 but the compiler cannot know it, so passing the last
 // result in chains the calls.
 inline double pairCalls(const PairArgument& pair, double link) {
@@ -126,6 +139,32 @@ void BM_FloorChained(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorChained);
 
+// The velocity chain of a step and nothing else: 9,900 links v = narrow(widen(v) - pull) for x
+// and y, the pulls ready in memory. Each link waits on the one before; nothing else does.
+void BM_Chain(benchmark::State& state) {
+    static const std::vector<std::vector<PairArgument>> pulls = [] {
+        std::vector<std::vector<PairArgument>> list;
+        for (const auto& pairs : freshArguments()) {
+            list.push_back(chainPulls(pairs));
+        }
+        return list;
+    }();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const ParticleField& start = freshStates()[n % stateCount];
+        float vx = start.particles[0].vx;
+        float vy = start.particles[0].vy;
+        for (const PairArgument& pull : pulls[n++ % stateCount]) {
+            vx = static_cast<float>(static_cast<double>(vx) - pull.dx);
+            vy = static_cast<float>(static_cast<double>(vy) - pull.dy);
+        }
+        benchmark::DoNotOptimize(vx);
+        benchmark::DoNotOptimize(vy);
+    }
+    state.SetItemsProcessed(state.iterations() * 9900);
+}
+BENCHMARK(BM_Chain);
+
 template <void (*step)(ParticleField&, tessarine::PointSink&)>
 void stepFreshStates(benchmark::State& state) {
     const auto& states = freshStates();
@@ -152,55 +191,60 @@ void BM_ReferenceStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceStep);
 
-void BM_StepFrame(benchmark::State& state) {
+// The program's step on one vector unit's build of the turn (registered in main, one per unit).
+void stepOnUnit(benchmark::State& state, const char* unit) {
+    if (!tessarine::step::holdToUnit(unit)) {
+        state.SkipWithError("no such vector unit here");
+        return;
+    }
     stepFreshStates<programStep>(state);
 }
-BENCHMARK(BM_StepFrame);
 
-// Keeps each benchmark's time per iteration so the ratio can be printed after the table: the
-// median when runs are repeated (--benchmark_repetitions), otherwise the one run.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) == 1 ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
-            if (median || (single && !medians.contains(name))) {
-                nanoseconds[name] = run.GetAdjustedCPUTime();
-            }
-            if (median) {
-                medians.insert(name);
-            }
+// Every build of the turn this processor runs, widest first; elsewhere the one there is.
+std::vector<std::string> vectorUnits() {
+    std::vector<std::string> units;
+    for (const char* unit : {"avx512", "avx2", "sse2"}) {
+        if (tessarine::step::holdToUnit(unit)) {
+            units.push_back(unit);
         }
     }
-    std::map<std::string, double> nanoseconds;
+    if (units.empty()) {
+        units.push_back(tessarine::step::vectorUnit());
+    }
+    return units;
+}
 
-private:
-    std::set<std::string> medians;
-};
+void printRatio(const char* label, double t, double floor, double chain) {
+    std::printf("  %-30s %8.1f us   %6.2f   %6.2f\n", label, t / 1000, t / floor, t / chain);
+}
 
-void printRatios(const std::map<std::string, double>& ns) {
-    const char* names[] = {"BM_FloorThroughput", "BM_FloorChained", "BM_ReferenceStep",
-                           "BM_StepFrame"};
+// Each step and floor against the throughput floor and against the velocity chain.
+void printRatios(const std::map<std::string, double>& ns, const std::vector<std::string>& units) {
+    const char* names[] = {"BM_FloorThroughput", "BM_FloorChained", "BM_Chain", "BM_ReferenceStep"};
     for (const char* name : names) {
         if (!ns.contains(name)) {
             return; // a filtered run: no ratios
         }
     }
     const double floor = ns.at("BM_FloorThroughput");
-    std::printf("\nper step, against the throughput floor (%.0f us):\n", floor / 1000);
-    const char* labels[] = {"  floor, independent calls", "  floor, chained calls",
-                            "  plain reference step", "  the program's step"};
+    const double chain = ns.at("BM_Chain");
+    std::printf("\nper step                                  time   /floor   /chain\n");
+    const char* labels[] = {"floor, independent calls", "floor, chained calls",
+                            "velocity chain, 9,900 links", "plain reference step"};
     for (int i = 0; i < 4; ++i) {
-        const double t = ns.at(names[i]);
-        std::printf("%-28s %8.1f us   %.2f\n", labels[i], t / 1000, t / floor);
+        printRatio(labels[i], ns.at(names[i]), floor, chain);
     }
-    std::printf("the program's step (its turn's %s build) is %.1f times as fast as the plain "
-                "reference\n",
-                tessarine::step::vectorUnit(), ns.at("BM_ReferenceStep") / ns.at("BM_StepFrame"));
+    for (const std::string& unit : units) {
+        const std::string name = "BM_StepFrame/" + unit;
+        if (ns.contains(name)) {
+            printRatio(("the program's step, " + unit).c_str(), ns.at(name), floor, chain);
+        }
+    }
+    const std::string widest = "BM_StepFrame/" + units.front();
+    if (ns.contains(widest)) {
+        std::printf("the program's step (%s) is %.1f times as fast as the plain reference\n",
+                    units.front().c_str(), ns.at("BM_ReferenceStep") / ns.at(widest));
+    }
 }
 
 } // namespace
@@ -210,15 +254,14 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    // The program itself always takes the widest unit; the bench can time a narrower one.
-    const char* unit = std::getenv("TESSARINE_VECTOR_UNIT");
-    if (unit != nullptr && !tessarine::step::holdToUnit(unit)) {
-        std::fprintf(stderr, "tessarine_bench: no %s build of the turn here\n", unit);
-        return 2;
+    const std::vector<std::string> units = vectorUnits();
+    for (const std::string& unit : units) {
+        const char* name = unit.c_str(); // lives as long as `units`, past the run
+        benchmark::RegisterBenchmark(("BM_StepFrame/" + unit).c_str(), stepOnUnit, name);
     }
-    RatioReporter reporter;
+    tessarine::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printRatios(reporter.nanoseconds);
+    printRatios(reporter.nanoseconds, units);
     return 0;
 }

@@ -1,12 +1,14 @@
 // EGL on Mesa's surfaceless platform: one display for the process, a pbuffer per context.
 #include "offscreen_context.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <vector>
 
 namespace tessarine::offscreen {
 namespace {

@@ -13,27 +13,16 @@
 // initialised on first use and stays for the life of the process.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "offscreen/rgba8_image.h"
 
 namespace tessarine::offscreen {
 
 enum class OffscreenFormat {
     rgb565Depth16, // the program's own pixel format: 16-bit colour, 16-bit depth
     rgba8888,      // 8 bits for each of red, green, blue and alpha, 16-bit depth: exact colour sums
-};
-
-// Pixels as 4 bytes each (red, green, blue, alpha), rows top first, no padding.
-struct Rgba8Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> bytes;
-
-    const std::uint8_t* pixel(int x, int y) const {
-        return &bytes[4 * (std::size_t(y) * width + x)];
-    }
 };
 
 class OffscreenContext {

@@ -2,7 +2,7 @@
 // the open GL_POINTS batch. It has no state and issues nothing else.
 #pragma once
 
-#include "point_sink.h"
+#include "sim/point_sink.h"
 
 namespace tessarine {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "particle_field.h"
+#include "sim/particle_field.h"
 
 namespace tessarine {
 

@@ -41,6 +41,15 @@ template <int N> inline void pullGroup(TurnTable& table, std::size_t k) {
 
 #else
 
+// The constants of the lane groups, widened as the rules widen them (vector::constant takes them
+// from memory by name).
+inline constexpr double wideCloseRange = widen(closeRange);
+inline constexpr double wideCloseStrength = widen(closeStrength);
+inline constexpr double wideForceScale = widen(forceScale);
+inline constexpr double belowLeastFloat = 0x1p-150;
+inline constexpr double infinity = __builtin_inf();
+inline constexpr double provenAngle = widen(3.14159274f); // acos(-1) rounded up
+
 // The vector types of a lane group of N pairs.
 template <int N> struct Lanes {
     using Doubles = vector::Doubles<N>;
@@ -52,8 +61,7 @@ template <int N> struct Lanes {
 template <int N>
 [[gnu::always_inline]] inline typename Lanes<N>::Doubles narrowed(typename Lanes<N>::Doubles x) {
     using L = Lanes<N>;
-    return __builtin_convertvector(__builtin_convertvector(x, typename L::Floats),
-                                   typename L::Doubles);
+    return vector::narrowed<typename L::Floats>(x);
 }
 
 // Lane group k.. of the neighbours in pulling order: position k + lane below i, k + lane + 1 from
@@ -89,16 +97,17 @@ template <int N>
     const D dy = vector::splat<D>(widen(at.y[i])) - qy;
     const D dx = px - qx;
     const D distance = narrowed<N>(vector::squareRoots(dx * dx + dy * dy));
-    const D strength = vector::select(distance < widen(closeRange),
-                                      vector::splat<D>(widen(closeStrength)), 1.0 / distance);
+    const D one = vector::constant<D, vector::unity>();
+    const D strength = vector::select(distance < vector::constant<D, wideCloseRange>(),
+                                      vector::constant<D, wideCloseStrength>(), one / distance);
     // distance == 0, said so that GCC keeps it in vector registers on every unit (== and <= on
     // doubles it takes lane by lane): the same lanes, since a narrowed square root is +0 or at
     // least the least float, 2^-149.
-    const M coincident = distance < 0x1p-150;
-    const D quotient =
-        vector::select(coincident, vector::splat<D>(1.0), narrowed<N>(dy) / distance);
-    const D pull = vector::select(coincident, D{}, narrowed<N>(strength * widen(forceScale)));
-    const M flip = (px < qx) & INT64_MIN;
+    const M coincident = distance < vector::constant<D, belowLeastFloat>();
+    const D quotient = vector::select(coincident, one, narrowed<N>(dy) / distance);
+    const D pull = vector::select(coincident, D{},
+                                  narrowed<N>(strength * vector::constant<D, wideForceScale>()));
+    const M flip = (px < qx) & vector::constant<M, vector::signBit>();
     __builtin_memcpy(&table.quotient[k], &quotient, sizeof quotient);
     __builtin_memcpy(&table.pull[k], &pull, sizeof pull);
     __builtin_memcpy(&table.flip[k], &flip, sizeof flip);
@@ -114,9 +123,9 @@ template <int N> [[gnu::always_inline]] inline void angleGroup(TurnTable& table,
     __builtin_memcpy(&quotient, &table.quotient[k], sizeof quotient);
     __builtin_memcpy(&flip, &table.flip[k], sizeof flip);
     const typename L::Doubles r = vector::arcCosines(quotient);
-    const typename L::Doubles h = r * arcCosineSpread;
-    const typename L::Floats low = __builtin_convertvector(r - h, typename L::Floats);
-    const typename L::Floats high = __builtin_convertvector(r + h, typename L::Floats);
+    const typename L::Doubles h = r * vector::constant<typename L::Doubles, arcCosineSpread>();
+    const typename L::Floats low = vector::toFloats<typename L::Floats>(r - h);
+    const typename L::Floats high = vector::toFloats<typename L::Floats>(r + h);
     const auto sign = __builtin_convertvector(flip >> 32, typename L::Words);
     const auto angle = (typename L::Floats)((typename L::Words)low ^ sign);
     __builtin_memcpy(&table.angle[k], &angle, sizeof angle);
@@ -143,8 +152,9 @@ template <int N> [[gnu::always_inline]] inline void angleGroup(TurnTable& table,
 template <typename D>
 [[gnu::always_inline]] inline void boundProducts(D value, D pull, vector::MaskOf<D> proven,
                                                  double* low, double* high) {
-    const D h = vector::select(proven, vector::magnitude(value) * sineCosineSpread,
-                               vector::splat<D>(__builtin_inf()));
+    const D h =
+        vector::select(proven, vector::magnitude(value) * vector::constant<D, sineCosineSpread>(),
+                       vector::constant<D, infinity>());
     const D l = (value - h) * pull;
     const D u = (value + h) * pull;
     __builtin_memcpy(low, &l, sizeof l);
@@ -158,7 +168,8 @@ template <int N> [[gnu::always_inline]] inline void pullGroup(TurnTable& table, 
     __builtin_memcpy(&narrowAngle, &table.angle[k], sizeof narrowAngle);
     __builtin_memcpy(&pull, &table.pull[k], sizeof pull);
     const auto angle = __builtin_convertvector(narrowAngle, typename L::Doubles);
-    const typename L::Masks proven = vector::magnitude(angle) <= widen(3.14159274f); // acos(-1)
+    const typename L::Masks proven =
+        vector::magnitude(angle) <= vector::constant<typename L::Doubles, provenAngle>();
     typename L::Doubles sine;
     typename L::Doubles cosine;
     vector::sineCosines(angle, sine, cosine);

@@ -1,3 +1,5 @@
+// The field's FNV-1a fingerprint: every float of every particle, byte by byte from the lowest, in
+// the order the particles are stored, so that two runs agree only when every bit does.
 #include "state_digest.h"
 
 #include <bit>

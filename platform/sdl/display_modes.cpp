@@ -7,7 +7,9 @@
 // size is matched at the display's own depth when the bits asked for are not offered. Wayland
 // cannot change the output's mode at all: there the mode is SDL's emulated one, a full-screen
 // window of that size that the compositor scales over the whole output. A mode guardian
-// (mode_guardian.h) gives the desktop mode back if the program ends while switched.
+// (mode_guardian.h) gives the desktop mode back if the program ends while switched, and every
+// copy of the program gives the display back to the one desktop mode recorded for the screen
+// (desktop_record.h), as Windows returns to the mode in its settings whoever switched meanwhile.
 // Missing: CDS_TEST, CDS_UPDATEREGISTRY (nothing is ever stored), more than the first display.
 #include "display_modes.h"
 
@@ -98,7 +100,7 @@ LONG switchTo(const DEVMODEA& request) {
         return DISP_CHANGE_FAILED;
     }
     if (!holdMode(*mode)) {
-        dismissModeGuardian();
+        dismissModeGuardian(false);
         return DISP_CHANGE_FAILED;
     }
     state.display.switched = true;
@@ -116,7 +118,7 @@ LONG restoreDesktopMode() {
         }
     }
     state.display.switched = false;
-    dismissModeGuardian();
+    dismissModeGuardian(true);
     return DISP_CHANGE_SUCCESSFUL;
 }
 
@@ -127,6 +129,12 @@ void releaseModeHolder() {
     if (display.holder != nullptr) {
         SDL_DestroyWindow(display.holder);
         display.holder = nullptr;
+    }
+}
+
+void guardSwitchedMode() {
+    if (platform().display.switched && !keepModeGuardian()) {
+        restoreDesktopMode();
     }
 }
 

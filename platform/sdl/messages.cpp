@@ -7,6 +7,7 @@
 // minimise, restore, maximise, resizing and focus; Alt and F10 keys as system keys;
 // DefWindowProcA's close, minimise, maximise and restore commands and Alt+F4.
 // Missing: WM_CHAR (TranslateMessage translates nothing), mouse messages, WM_PAINT, timers.
+#include "display_modes.h"
 #include "key_table.h"
 #include "native_windows.h"
 #include "sdl_platform.h"
@@ -17,6 +18,8 @@ namespace tessarine::sdl {
 namespace {
 
 using common::altContextBit;
+
+constexpr int eventsPerCall = 64;
 
 MSG messageAt(Uint32 timestamp, HWND window, UINT code, WPARAM wParam, LPARAM lParam) {
     int x = 0;
@@ -105,21 +108,37 @@ void translateQuit() {
     }
 }
 
-void translatePendingEvents() {
+void takeQuitSignal() {
     SdlPlatform& state = platform();
     if (state.quitSignalled != 0) {
         state.quitSignalled = 0;
         translateQuit();
     }
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-            translateKey(event.key);
-        } else if (event.type == SDL_WINDOWEVENT) {
-            translateWindowEvent(event.window);
-        } else if (event.type == SDL_QUIT) {
-            translateQuit();
-        }
+}
+
+void translateEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        translateKey(event.key);
+    } else if (event.type == SDL_WINDOWEVENT) {
+        translateWindowEvent(event.window);
+    } else if (event.type == SDL_QUIT) {
+        translateQuit();
+    }
+}
+
+// Only what has arrived when the call starts, and no more than a batch of it: what comes while
+// it is translated (a window procedure's answer to an event may bring the next one) waits for the
+// next call. A storm of events then still leaves the loop its frames, and a quit signal is taken
+// between any two events rather than after the storm.
+void translatePendingEvents() {
+    takeQuitSignal();
+    SDL_PumpEvents();
+    SDL_Event events[eventsPerCall];
+    const int count =
+        SDL_PeepEvents(events, eventsPerCall, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < count; ++i) {
+        translateEvent(events[i]);
+        takeQuitSignal();
     }
 }
 
@@ -148,6 +167,7 @@ BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterM
         return TRUE;
     }
     if (platform().video == VideoStatus::ready) {
+        guardSwitchedMode();
         translatePendingEvents();
     }
     return takeMessage(*message, window, filterMin, filterMax, removing) ? TRUE : FALSE;

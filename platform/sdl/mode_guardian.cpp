@@ -1,15 +1,14 @@
 // The mode guardian: see mode_guardian.h. The program and the guardian share one socket pair:
-// the guardian says 'S' once it has saved the configuration; the program says 'R' once it has
-// restored the mode itself. An end of the channel without 'R' means the program is gone.
+// the guardian says 'S' once it holds the desktop record; the program says 'R' when it gives the
+// mode back, and the guardian answers 'D' once the display is in the recorded mode, or 'L' when
+// the switch never happened and nothing is to be touched. An end of the channel without either
+// means the program is gone; an end seen by the program, that the guardian is.
 #include "mode_guardian.h"
 
 #include "child_processes.h"
+#include "desktop_record.h"
 #include "sdl_platform.h"
 
-#include <X11/extensions/Xrandr.h>
-#include <X11/Xlib.h>
-
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -23,65 +22,13 @@ namespace {
 
 constexpr int channelFd = 3;              // the guardian's end, once it has closed the rest
 constexpr int savedReplyTimeoutMs = 5000; // a loaded machine may take a while to fork and connect
+constexpr int restoredReplyTimeoutMs = 5000;
 constexpr char savedByte = 'S';
-constexpr char restoredByte = 'R';
+constexpr char restoreByte = 'R';
+constexpr char restoredByte = 'D';
+constexpr char leaveByte = 'L';
 
-struct CrtcSetting {
-    RRCrtc crtc;
-    RRMode mode;
-    int x, y;
-    Rotation rotation;
-    std::vector<RROutput> outputs;
-};
-
-struct ScreenSetting {
-    int width, height, widthMm, heightMm;
-    std::vector<CrtcSetting> crtcs;
-};
-
-ScreenSetting saveSetting(Display* display, ::Window root) {
-    const int screen = DefaultScreen(display);
-    ScreenSetting setting{DisplayWidth(display, screen),
-                          DisplayHeight(display, screen),
-                          DisplayWidthMM(display, screen),
-                          DisplayHeightMM(display, screen),
-                          {}};
-    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
-    for (int i = 0; resources != nullptr && i < resources->ncrtc; ++i) {
-        if (XRRCrtcInfo* info = XRRGetCrtcInfo(display, resources, resources->crtcs[i])) {
-            setting.crtcs.push_back(
-                {resources->crtcs[i], info->mode, info->x, info->y, info->rotation,
-                 std::vector<RROutput>(info->outputs, info->outputs + info->noutput)});
-            XRRFreeCrtcInfo(info);
-        }
-    }
-    if (resources != nullptr) {
-        XRRFreeScreenResources(resources);
-    }
-    return setting;
-}
-
-// The screen first grows to hold both configurations (a CRTC may not reach past its edge),
-// then every CRTC gets its old setting back, then the screen its old size.
-void restoreSetting(Display* display, ::Window root, const ScreenSetting& setting) {
-    const int screen = DefaultScreen(display);
-    const int width = std::max(setting.width, DisplayWidth(display, screen));
-    const int height = std::max(setting.height, DisplayHeight(display, screen));
-    XGrabServer(display);
-    XRRSetScreenSize(display, root, width, height, setting.widthMm, setting.heightMm);
-    if (XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root)) {
-        for (const CrtcSetting& crtc : setting.crtcs) {
-            XRRSetCrtcConfig(display, resources, crtc.crtc, CurrentTime, crtc.x, crtc.y, crtc.mode,
-                             crtc.rotation, const_cast<RROutput*>(crtc.outputs.data()),
-                             static_cast<int>(crtc.outputs.size()));
-        }
-        XRRFreeScreenResources(resources);
-    }
-    XRRSetScreenSize(display, root, setting.width, setting.height, setting.widthMm,
-                     setting.heightMm);
-    XUngrabServer(display);
-    XSync(display, False);
-}
+enum class ProgramEnd { gone, givesBack, leaves };
 
 int ignoreXError(Display*, XErrorEvent*) {
     return 0;
@@ -106,8 +53,7 @@ void detach(int channel) {
     closefrom(channelFd + 1);
 }
 
-// True when the program has gone without restoring the mode; false after 'R'.
-bool waitForProgramEnd(Display* display) {
+ProgramEnd waitForProgramEnd(Display* display) {
     for (;;) {
         pollfd watched[2] = {{channelFd, POLLIN, 0}, {ConnectionNumber(display), POLLIN, 0}};
         if (poll(watched, 2, -1) < 0) {
@@ -122,12 +68,16 @@ bool waitForProgramEnd(Display* display) {
             if (got < 0) {
                 continue;
             }
-            return !(got == 1 && byte == restoredByte);
+            return got == 1 && byte == restoreByte ? ProgramEnd::givesBack
+                   : got == 1 && byte == leaveByte ? ProgramEnd::leaves
+                                                   : ProgramEnd::gone;
         }
     }
 }
 
-[[noreturn]] void guardianMain(int channel, const char* displayName) {
+// Given back, the display goes to the recorded desktop mode, whether the program asks for it (as
+// ChangeDisplaySettingsA(NULL, 0) does on Windows, whoever switched since) or has gone.
+[[noreturn]] void guardianMain(int channel, const char* displayName, bool replacing) {
     detach(channel);
     XSetErrorHandler(ignoreXError);
     XSetIOErrorHandler(endOnLostServer);
@@ -137,30 +87,33 @@ bool waitForProgramEnd(Display* display) {
     if (display == nullptr || !XRRQueryExtension(display, &eventBase, &errorBase)) {
         _exit(1); // the program reads the end of the channel, not 'S'
     }
-    const ::Window root = DefaultRootWindow(display);
-    const ScreenSetting setting = saveSetting(display, root);
-    if (write(channelFd, &savedByte, 1) != 1) {
+    ::Window holder = None;
+    const ScreenSetting setting = joinDesktopRecord(display, replacing, holder);
+    if (write(channelFd, &savedByte, 1) != 1) { // the program gave up waiting: no switch
+        leaveDesktopRecord(display, setting, holder, false);
         _exit(1);
     }
-    if (waitForProgramEnd(display)) {
-        restoreSetting(display, root, setting);
+    const ProgramEnd end = waitForProgramEnd(display);
+    leaveDesktopRecord(display, setting, holder, end != ProgramEnd::leaves);
+    if (end == ProgramEnd::givesBack) {
+        const ssize_t sent = send(channelFd, &restoredByte, 1, MSG_NOSIGNAL);
+        static_cast<void>(sent);
     }
     _exit(0);
 }
 
-bool forkGuardian(int channel, const char* displayName) {
+bool forkGuardian(int channel, const char* displayName, bool replacing) {
     const pid_t child = forkSurvivor();
     if (child == 0) {
-        guardianMain(channel, displayName);
+        guardianMain(channel, displayName, replacing);
     }
     return child > 0;
 }
 
-bool readSavedReply(int programEnd) {
+bool readReply(int programEnd, char expected, int timeoutMs) {
     pollfd reply{programEnd, POLLIN, 0};
     char byte = 0;
-    return poll(&reply, 1, savedReplyTimeoutMs) == 1 && read(programEnd, &byte, 1) == 1 &&
-           byte == savedByte;
+    return poll(&reply, 1, timeoutMs) == 1 && read(programEnd, &byte, 1) == 1 && byte == expected;
 }
 
 bool onX11() {
@@ -168,37 +121,51 @@ bool onX11() {
     return driver != nullptr && SDL_strcmp(driver, "x11") == 0;
 }
 
-} // namespace
-
-bool startModeGuardian() {
-    DisplayModeState& display = platform().display;
-    if (display.guardianChannel >= 0 || !onX11()) {
-        return true;
-    }
+bool startGuardian(bool replacing) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         return false;
     }
-    const bool forked = forkGuardian(ends[1], std::getenv("DISPLAY"));
+    const bool forked = forkGuardian(ends[1], std::getenv("DISPLAY"), replacing);
     close(ends[1]);
-    if (!forked || !readSavedReply(ends[0])) {
+    if (!forked || !readReply(ends[0], savedByte, savedReplyTimeoutMs)) {
         close(ends[0]); // a guardian still starting ends on this, having nothing to restore
         return false;
     }
-    display.guardianChannel = ends[0];
+    platform().display.guardianChannel = ends[0];
     return true;
 }
 
-void dismissModeGuardian() {
+} // namespace
+
+bool startModeGuardian() {
+    return platform().display.guardianChannel >= 0 || !onX11() || startGuardian(false);
+}
+
+void dismissModeGuardian(bool giveBack) {
     DisplayModeState& display = platform().display;
     if (display.guardianChannel < 0) {
         return;
     }
-    // No SIGPIPE where the guardian has already gone: it has nothing left to do then.
-    const ssize_t sent = send(display.guardianChannel, &restoredByte, 1, MSG_NOSIGNAL);
-    static_cast<void>(sent);
+    // No SIGPIPE where the guardian has already gone: there is nobody to wait for then.
+    const char request = giveBack ? restoreByte : leaveByte;
+    if (send(display.guardianChannel, &request, 1, MSG_NOSIGNAL) == 1 && giveBack) {
+        readReply(display.guardianChannel, restoredByte, restoredReplyTimeoutMs);
+    }
     close(display.guardianChannel);
     display.guardianChannel = -1;
+}
+
+// Anything the guardian sends before 'R' is the end of its channel: it has died.
+bool keepModeGuardian() {
+    DisplayModeState& display = platform().display;
+    pollfd channel{display.guardianChannel, POLLIN, 0};
+    if (display.guardianChannel < 0 || poll(&channel, 1, 0) != 1) {
+        return true;
+    }
+    close(display.guardianChannel);
+    display.guardianChannel = -1;
+    return startGuardian(true);
 }
 
 } // namespace tessarine::sdl

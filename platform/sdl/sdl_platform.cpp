@@ -91,6 +91,12 @@ bool startVideo(SdlPlatform& state) {
     // an OpenGL context of SDL's own, and destroying it leaves no context current: the program's
     // included, so a full-screen run would draw nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Windows leaves a full-screen window that loses the focus as it is. SDL would minimise it and
+    // give its mode away; under a window manager two copies in full screen then took the focus
+    // and the mode from each other without end, and SDL's event pump, answering each change,
+    // never came back to the program.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    setenv("SDL_VIDEO_X11_WMCLASS", "Tessarine", 0); // the name taskbars show; the user's own wins
     bool started = false;
     bool seatless = false;          // a compositor answered, but SDL could not be let near it
     if (isSet("SDL_VIDEODRIVER")) { // the user's choice, if it can show anything

@@ -39,15 +39,25 @@ TEST_F(FullScreenRun, CoversTheScreenAt800x600AndGivesTheModeBack) {
     EXPECT_EQ(processesLeftAfter(Milliseconds(15000)), std::vector<int>{}) << "the mode guardian";
 }
 
-// The window is the whole screen now: its pictures are what the user sees.
-TEST_F(FullScreenRun, ShowsTheMovingSwarmOnTheWholeScreen) {
-    START_OR_SKIP(startDummyScreen(with800x600));
+// The window is the whole screen now: its pictures are what the user sees. The program asks for
+// 16 bits; X cannot change a running screen's depth, so an ordinary 24-bit screen switches to
+// 800 x 600 at its own 24 bits rather than refuse the mode.
+class FullScreenAtDepth : public FullScreenRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FullScreenAtDepth, ShowsTheMovingSwarmOnTheWholeScreen) {
+    START_OR_SKIP(startDummyScreen(with800x600, GetParam()));
     const WindowId window = launchAnswering("Return");
     ASSERT_NE(window, 0u);
     ASSERT_EQ(waitForMode(server_->display(), {800, 600}), (ScreenMode{800, 600}));
+    EXPECT_EQ(client_->depthOf(window), GetParam());
     expectMovingSwarm(window);
     EXPECT_EQ(endWithEscape(window), escapeKeyCode);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, FullScreenAtDepth, ::testing::Values(16, 24),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Bits";
+                         });
 
 TEST_F(FullScreenRun, RefusedModeAndYesToWindowedGoesOnInAWindow) {
     START_OR_SKIP(startDummyScreen(without800x600));

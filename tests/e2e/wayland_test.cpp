@@ -145,6 +145,46 @@ TEST_F(WaylandRun, SeatlessCompositorEndsCleanlyWithTheReason) {
     }
 }
 
+// `make run` takes a compositor without a seat for no display at all: it says that no display could
+// be used, and why, and draws the swarm offscreen instead, as it does where there is none.
+TEST_F(WaylandRun, MakeRunTakesASeatlessCompositorForNoDisplay) {
+    START_OR_SKIP(startHeadlessWeston());
+    struct Case {
+        const char* waylandDisplay;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Weston::socketName, "No display could be used (the Wayland compositor wayland-test offers "
+                             "no seat: no keyboard, no pointer),\nso the window could not open."},
+        {nullptr, "No display was found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.waylandDisplay != nullptr ? c.waylandDisplay : "no WAYLAND_DISPLAY");
+        const std::filesystem::path cwd = folder_.path() / "make-run";
+        std::filesystem::remove_all(cwd);
+        std::filesystem::create_directories(cwd / "build");
+        test_support::ChildOptions options;
+        options.setEnvironment = {{"XDG_RUNTIME_DIR", (folder_.path() / "runtime").string()}};
+        options.unsetEnvironment = {"DISPLAY", "SDL_VIDEODRIVER"};
+        if (c.waylandDisplay != nullptr) {
+            options.setEnvironment.push_back({"WAYLAND_DISPLAY", c.waylandDisplay});
+        } else {
+            options.unsetEnvironment.push_back("WAYLAND_DISPLAY");
+        }
+        const test_support::ProcessResult run = test_support::runBounded(
+            "/bin/sh",
+            {"-c", "cd \"$1\" && exec \"$2\" \"$3\"", "sh", cwd.string(), RUN_SCRIPT, BUILD_FOLDER},
+            options, Milliseconds(90000));
+        EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("answer the question"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("as an animated GIF: build/swarm.gif"), std::string::npos)
+            << run.out;
+        EXPECT_EQ(test_support::readFile((cwd / "build/swarm.gif").string()).substr(0, 6),
+                  "GIF89a");
+    }
+}
+
 // With both set the program is an X client, as SDL itself would choose: its box is SDL's own on
 // the X server (no zenity is started), and so is its window, over weston's.
 TEST_F(WaylandRun, GivenBothDisplaysTheProgramTakesX11) {

@@ -159,6 +159,55 @@ TEST(MessageQueue, QuitRequestsCloseTheWindow) {
     DestroyWindow(window);
 }
 
+// A storm: every activation is answered with the opposite one, as two full-screen windows under a
+// window manager once traded the focus, and a SIGTERM comes in the middle of it. No call runs the
+// storm to its end, and the call that took the signal's event closes the window and quits, rather
+// than leave it for the next one.
+constexpr int stormLength = 20000;
+constexpr int signalAt = 100;
+int stormEvents = 0;
+
+LRESULT CALLBACK stormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE && ++stormEvents < stormLength) {
+        pushWindowEvent(window, LOWORD(wParam) == WA_INACTIVE ? SDL_WINDOWEVENT_FOCUS_GAINED
+                                                              : SDL_WINDOWEVENT_FOCUS_LOST);
+        if (stormEvents == signalAt) {
+            std::raise(SIGTERM);
+        }
+    }
+    if (message == WM_CLOSE) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(MessageQueue, AStormOfEventsLeavesTheLoopItsTurnAndItsSignals) {
+    const WNDCLASSA windowClass{
+        0,       stormProcedure, 0,       0,       GetModuleHandleA(nullptr),
+        nullptr, nullptr,        nullptr, nullptr, "Storm"};
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    const HWND window = CreateWindowExA(0, "Storm", "Storm", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
+                                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    stormEvents = 0;
+    pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    MSG message{};
+    int eventsBeforeCall = 0;
+    bool quit = false;
+    while (!quit && stormEvents < stormLength) {
+        eventsBeforeCall = stormEvents;
+        quit = PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
+        EXPECT_LT(stormEvents - eventsBeforeCall, stormLength / 10) << "events taken by one call";
+    }
+    ASSERT_TRUE(quit) << "the storm ran out before the signal was taken";
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_LT(eventsBeforeCall, signalAt) << "the signal waited for the next call";
+    EXPECT_GE(stormEvents, signalAt);
+    DestroyWindow(window);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 TEST(DefaultProcedure, ClosesOnCommandAndOnAltF4) {
     closeByDefault = true; // WM_CLOSE goes on to DefWindowProcA, which destroys the window
     struct Case {

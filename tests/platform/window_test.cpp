@@ -58,7 +58,11 @@ TEST(Windows, CreateShowAndDestroySendWhatWindowsSends) {
     messageLog().clear();
     EXPECT_FALSE(ShowWindow(window, SW_SHOW)) << "it was hidden before";
     EXPECT_EQ(compareLog({{WM_SHOWWINDOW, TRUE, 0}, {WM_ACTIVATE, WA_ACTIVE, 0}}), "");
-    EXPECT_NE(client.waitForWindow("Tessarine", test_support::Milliseconds(2000)), 0u);
+    const e2e::WindowId shown = client.waitForWindow("Tessarine", test_support::Milliseconds(2000));
+    EXPECT_NE(shown, 0u);
+    if (shown != 0) {
+        EXPECT_EQ(client.classOf(shown), "Tessarine") << "the name a taskbar shows for it";
+    }
 
     messageLog().clear();
     EXPECT_TRUE(DestroyWindow(window));

@@ -6,14 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "particle_field.h"
+#include "point_sink.h"
 #include "state_digest.h"
 
 namespace tessarine {
 namespace {
-
-struct DiscardSink final : PointSink {
-    void emitPoint(float, float, float, float, float, float) override {}
-};
 
 TEST(StepDigestLong, PinnedDigestsTo100000Steps) {
     // From `tessarine-trace digest` built with TESSARINE_MATH=system (glibc 2.36).

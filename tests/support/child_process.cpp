@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/prctl.h>
@@ -156,6 +157,24 @@ std::string readFile(const std::string& path) {
     std::ostringstream text;
     text << stream.rdbuf();
     return text.str();
+}
+
+std::vector<int> processesWithEnvironment(const std::string& entry) {
+    std::vector<int> found;
+    std::error_code error; // processes come and go while the folder is read
+    for (std::filesystem::directory_iterator process("/proc", error), end; !error && process != end;
+         process.increment(error)) {
+        const std::string name = process->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string nul(1, '\0'); // between the entries, and after the last one
+        if ((nul + readFile(process->path() / "environ")).find(nul + entry + nul) !=
+            std::string::npos) {
+            found.push_back(std::stoi(name));
+        }
+    }
+    return found;
 }
 
 } // namespace tessarine::test_support

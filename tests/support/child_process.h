@@ -60,6 +60,10 @@ private:
 ProcessResult runBounded(const std::string& program, const std::vector<std::string>& arguments,
                          const ChildOptions& options, Milliseconds timeout);
 
+// The processes whose environment holds `entry` exactly ("NAME=value"): those a program started,
+// when it runs with a value of its own.
+std::vector<int> processesWithEnvironment(const std::string& entry);
+
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::string& path);
 

@@ -41,12 +41,18 @@ Picture rgbOf(const Rgba8Image& image) {
     return picture;
 }
 
-// The colour type in the IHDR chunk: 3 for a palette image, 2 for RGB.
-int pngColourType(const std::string& path) {
+// The bit depth and the colour type in the IHDR chunk (colour type 3 for a palette image, 2 for
+// RGB).
+struct PngKind {
+    int bitDepth;
+    int colourType;
+};
+
+PngKind pngKind(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     char header[26] = {};
     file.read(header, sizeof header);
-    return header[25];
+    return {header[24], header[25]};
 }
 
 TEST(IndexExactly, KeepsUpTo256ColoursInOrderOfFirstAppearance) {
@@ -82,17 +88,25 @@ TEST(IndexExactly, IgnoresAlphaAndReusesItsBuffers) {
     EXPECT_EQ(frame.indices.size(), 64u * 16u);
 }
 
+// A palette image's indices take as few bits as its colours need (what --help says).
 TEST(PngWriter, WritesAPaletteUpTo256ColoursAndRgbBeyond) {
     const TemporaryDirectory folder("tessarine-png");
     PngWriter writer;
-    for (const int colours : {1, 16, 17, 256, 257, 1000}) {
-        SCOPED_TRACE(colours);
-        const Rgba8Image image = imageOf(colours);
-        const std::string path = folder.file(std::to_string(colours) + ".png");
+    const struct {
+        int colours;
+        PngKind kind;
+    } cases[] = {{1, {1, 3}},  {2, {1, 3}},  {3, {2, 3}},   {4, {2, 3}},   {5, {4, 3}},
+                 {16, {4, 3}}, {17, {8, 3}}, {256, {8, 3}}, {257, {8, 2}}, {1000, {8, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colours);
+        const Rgba8Image image = imageOf(c.colours);
+        const std::string path = folder.file(std::to_string(c.colours) + ".png");
         std::string whyNot;
         ASSERT_TRUE(writer.write(path, image, whyNot)) << whyNot;
         EXPECT_EQ(tool_tests::readPng(path), rgbOf(image));
-        EXPECT_EQ(pngColourType(path), colours <= 256 ? 3 : 2);
+        const PngKind kind = pngKind(path);
+        EXPECT_EQ(kind.bitDepth, c.kind.bitDepth);
+        EXPECT_EQ(kind.colourType, c.kind.colourType);
     }
 }
 

@@ -21,8 +21,8 @@
 #include "gif_animation.h"
 #include "output_file.h"
 #include "png_file.h"
-#include "progress.h"
 #include "temporary_files.h"
+#include "tools/common/progress.h"
 
 namespace {
 

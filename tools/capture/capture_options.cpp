@@ -5,7 +5,7 @@
 #include <map>
 #include <string_view>
 
-#include "arguments.h"
+#include "tools/common/arguments.h"
 
 namespace tessarine::capture {
 namespace {

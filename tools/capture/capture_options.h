@@ -23,8 +23,9 @@ inline constexpr const char* captureHelp =
     "                               looping forever\n"
     "  --every K                    with --frames: only every K-th frame from A on\n"
     "\n"
-    "PNG files are 8-bit: a palette image of the frame's exact colours when it has at most 256\n"
-    "(the swarm's frames do), else RGB. Each GIF frame has its own exact colour table (a frame of\n"
+    "A PNG file holds the frame's exact colours: a palette image when it has at most 256 (the\n"
+    "swarm's frames do), its indices 1, 2, 4 or 8 bits as few as the colours need, else 8-bit\n"
+    "RGB. Each GIF frame has its own exact colour table (a frame of\n"
     "more than 256 colours would be reduced to 256). A regular file appears under its name only\n"
     "when complete; a device, a FIFO or /dev/stdout is written straight through.\n"
     "Status: 0 done, 1 cannot draw or write, 2 bad arguments.\n";

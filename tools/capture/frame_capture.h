@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "offscreen_context.h"
-#include "scene_renderer.h"
+#include "offscreen/offscreen_context.h"
+#include "render/scene_renderer.h"
 
 namespace tessarine::capture {
 

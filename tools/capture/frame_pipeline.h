@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "offscreen_context.h"
+#include "offscreen/rgba8_image.h"
 
 namespace tessarine::capture {
 

@@ -9,7 +9,7 @@
 
 #include "gif_lzw.h"
 #include "indexed_frame.h"
-#include "offscreen_context.h"
+#include "offscreen/rgba8_image.h"
 #include "output_file.h"
 
 struct GifFileType;

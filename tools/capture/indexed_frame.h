@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "offscreen_context.h"
+#include "offscreen/rgba8_image.h"
 
 namespace tessarine::capture {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "indexed_frame.h"
-#include "offscreen_context.h"
+#include "offscreen/rgba8_image.h"
 #include "output_file.h"
 
 namespace tessarine::capture {

@@ -1,3 +1,5 @@
+// Reads a count as the tools take it: decimal digits only, no sign, no blanks, nothing above
+// 2^32 - 1, so that a mistyped argument is refused instead of read as some other number.
 #include "arguments.h"
 
 namespace tessarine::tools {

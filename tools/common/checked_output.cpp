@@ -1,3 +1,5 @@
+// Standard output that keeps its first failure: each write and the final flush and close record
+// errno, so that the tool can end with the reason instead of passing off a cut-short output.
 #include "checked_output.h"
 
 #include <cerrno>

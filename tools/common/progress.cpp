@@ -1,3 +1,5 @@
+// Draws the progress bar on stderr (a terminal only, after the first second) and works out the
+// rate and the time left; under node the terminal question goes to node itself.
 #include "progress.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "checked_output.h"
-#include "vector_unit.h"
-#include "x87_at_entry.h"
+#include "sim/vector_unit.h"
+#include "tools/common/checked_output.h"
+#include "tools/common/x87_at_entry.h"
 
 #if defined(__GLIBC__)
 #include <gnu/libc-version.h>

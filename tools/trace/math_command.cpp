@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "checked_output.h"
-#include "maths/rounded/rounded_maths.h"
+#include "sim/maths/rounded/rounded_maths.h"
+#include "tools/common/checked_output.h"
 
 namespace tessarine::tools {
 namespace {

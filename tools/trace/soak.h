@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "particle_field.h"
-#include "progress.h"
+#include "sim/particle_field.h"
+#include "tools/common/progress.h"
 
 namespace tessarine::tools {
 

@@ -19,14 +19,14 @@
 #include <string_view>
 #include <vector>
 
-#include "arguments.h"
 #include "build_facts.h"
-#include "checked_output.h"
 #include "math_command.h"
-#include "particle_field.h"
-#include "progress.h"
+#include "sim/particle_field.h"
+#include "sim/state_digest.h"
 #include "soak.h"
-#include "state_digest.h"
+#include "tools/common/arguments.h"
+#include "tools/common/checked_output.h"
+#include "tools/common/progress.h"
 
 namespace {
 

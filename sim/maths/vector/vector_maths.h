@@ -16,7 +16,14 @@
 // narrower (whose calling convention for these types differs).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <utility>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 namespace tessarine::vector {
 
@@ -61,15 +68,69 @@ template <typename D> [[gnu::always_inline]] inline D splat(double value) {
     return all;
 }
 
+// A lane group of constants, each lane `value`, at compile time.
+template <typename V, typename T> constexpr V splatted(T value) {
+    return [value]<int... lane>(std::integer_sequence<int, lane...>) {
+        return V{((void)lane, value)...};
+    }
+    (std::make_integer_sequence<int, sizeof(V) / sizeof(T)>{});
+}
+
+// Every one of `values` (an array, or a single value) as a lane group of its own, in memory.
+template <typename V, const auto& values> struct SplatTable {
+    static constexpr auto all() {
+        if constexpr (requires { std::size(values); }) {
+            std::array<V, std::size(values)> lanes{};
+            for (std::size_t i = 0; i < std::size(values); ++i) {
+                lanes[i] = splatted<V>(values[i]);
+            }
+            return lanes;
+        } else {
+            return std::array<V, 1>{splatted<V>(values)};
+        }
+    }
+    alignas(sizeof(V)) static constexpr auto lanes = all();
+};
+
+// The table of `values`, read from memory. GCC 12 builds a splatted constant in a register from
+// its scalar wherever it needs it (on SSE2 a load and an unpack, done again at each use once the
+// registers are full); behind a pointer it cannot see through, each constant is the memory
+// operand of the instruction that uses it. Clang keeps its own way. The values are the same
+// either way, and so are the bits.
+template <typename V, const auto& values> [[gnu::always_inline]] inline const auto& splats() {
+    const auto* table = &SplatTable<V, values>::lanes;
+#if defined(__GNUC__) && !defined(__clang__)
+    asm("" : "+r"(table));
+#endif
+    return *table;
+}
+
+// One constant lane group, from memory as above: of doubles, or of integers for masks.
+template <typename V, const auto& value> [[gnu::always_inline]] inline V constant() {
+    return splats<V, value>()[0];
+}
+
+inline constexpr double oneHalf = 0.5;
+inline constexpr double unity = 1.0;
+inline constexpr std::int64_t signBit = INT64_MIN;
+inline constexpr std::int64_t magnitudeBits = INT64_MAX;
+inline constexpr std::int64_t quadrantBits = 3;
+
 template <typename D> [[gnu::always_inline]] inline D select(MaskOf<D> mask, D yes, D no) {
     return (D)(((MaskOf<D>)yes & mask) | ((MaskOf<D>)no & ~mask));
 }
 
 template <typename D> [[gnu::always_inline]] inline D magnitude(D x) {
-    return (D)((MaskOf<D>)x & INT64_MAX);
+    return (D)((MaskOf<D>)x & constant<MaskOf<D>, magnitudeBits>());
 }
 
 template <typename D> [[gnu::always_inline]] inline D squareRoots(D x) {
+#if defined(__wasm_simd128__)
+    // Clang leaves the lanes' square roots scalar; simd128's is the same IEEE operation.
+    if constexpr (lanesOf<D> == 2) {
+        return (D)wasm_f64x2_sqrt((v128_t)x);
+    }
+#endif
     D root;
     for (int lane = 0; lane < lanesOf<D>; ++lane) {
         root[lane] = __builtin_sqrt(x[lane]); // IEEE sqrt, correctly rounded in every lane
@@ -77,16 +138,52 @@ template <typename D> [[gnu::always_inline]] inline D squareRoots(D x) {
     return root;
 }
 
+#if defined(__wasm_simd128__)
+// A pair of doubles rounded to floats in the low half. Clang takes a pair of doubles to floats
+// lane by lane, simd128's intrinsic included, once it sees that only two lanes are used; the empty
+// asm keeps it from seeing that. The rounding is the same either way.
+[[gnu::always_inline]] inline v128_t demoted(v128_t x) {
+    v128_t floats = wasm_f32x4_demote_f64x2_zero(x);
+    asm("" : "+r"(floats));
+    return floats;
+}
+#endif
+
+// Each lane rounded to float (F: as many floats as D has doubles).
+template <typename F, typename D> [[gnu::always_inline]] inline F toFloats(D x) {
+#if defined(__wasm_simd128__)
+    if constexpr (lanesOf<D> == 2) {
+        const v128_t floats = demoted((v128_t)x);
+        F low;
+        __builtin_memcpy(&low, &floats, sizeof low);
+        return low;
+    }
+#endif
+    return __builtin_convertvector(x, F);
+}
+
+// Each lane rounded to float and widened back.
+template <typename F, typename D> [[gnu::always_inline]] inline D narrowed(D x) {
+#if defined(__wasm_simd128__)
+    if constexpr (lanesOf<D> == 2) {
+        return (D)wasm_f64x2_promote_low_f32x4(demoted((v128_t)x));
+    }
+#endif
+    return __builtin_convertvector(__builtin_convertvector(x, F), D);
+}
+
 // c[0] + c[1] t + ... by Estrin's scheme: pairs first, then pairs of pairs with t^2, t^4 and so
 // on, so that the longest chain of dependent roundings is 2 log2(N) deep, not 2 N as in Horner's.
-template <int N, typename D> [[gnu::always_inline]] inline D polynomial(const double (&c)[N], D t) {
+template <const auto& coefficients, typename D> [[gnu::always_inline]] inline D polynomial(D t) {
+    constexpr int N = std::size(coefficients);
+    const auto& c = splats<D, coefficients>();
     D level[(N + 1) / 2];
 #pragma GCC unroll 16
     for (int i = 0; i < N / 2; ++i) {
         level[i] = c[2 * i] + c[2 * i + 1] * t;
     }
     if (N % 2 != 0) {
-        level[N / 2] = splat<D>(c[N - 1]);
+        level[N / 2] = c[N - 1];
     }
     D power = t * t;
 #pragma GCC unroll 8
@@ -125,17 +222,18 @@ inline constexpr double piLow = 1.2246467991473532e-16;
 
 template <typename D> [[gnu::always_inline]] inline D arcCosines(D x) {
     const D a = magnitude(x);
-    const MaskOf<D> near0 = a <= 0.5;
-    const D far = (1.0 - a) * 0.5; // exact for a in [1/2, 1]; negative (so NaN) past 1
+    const D half = constant<D, oneHalf>();
+    const MaskOf<D> near0 = a <= half;
+    const D far = (constant<D, unity>() - a) * half; // exact for a in [1/2, 1]; < 0 past 1
     const D t = select(near0, a * a, far);
     const D s = select(near0, a, squareRoots(far));
-    const D arcSine = s + (s * t) * polynomial(arcSineTail, t);
+    const D arcSine = s + (s * t) * polynomial<arcSineTail>(t);
 
     const MaskOf<D> negative = x < 0.0;
     const D signedArcSine = select(negative, -arcSine, arcSine);
-    const D fromHalfPi = (halfPiHigh - signedArcSine) + halfPiLow;
+    const D fromHalfPi = (constant<D, halfPiHigh>() - signedArcSine) + constant<D, halfPiLow>();
     const D twice = arcSine + arcSine;
-    const D fromPi = (piHigh - twice) + piLow;
+    const D fromPi = (constant<D, piHigh>() - twice) + constant<D, piLow>();
     return select(near0, fromHalfPi, select(negative, fromPi, twice));
 }
 
@@ -147,23 +245,25 @@ inline constexpr double roundingShift = 0x1.8p52; // adding it rounds anything u
 
 template <typename D> [[gnu::always_inline]] inline void sineCosines(D x, D& sine, D& cosine) {
     const D a = magnitude(x);
-    const D shifted = a * twoOverPi + roundingShift; // k in its last bits
-    const D k = shifted - roundingShift;
-    const D r = (a - k * halfPiFirst) - k * halfPiSecond;
+    const D shift = constant<D, roundingShift>();
+    const D shifted = a * constant<D, twoOverPi>() + shift; // k in its last bits
+    const D k = shifted - shift;
+    const D r = (a - k * constant<D, halfPiFirst>()) - k * constant<D, halfPiSecond>();
     const D t = r * r;
 
-    const D sinR = r + (r * t) * polynomial(sineTail, t);
-    const D half = t * 0.5;
-    const D lead = 1.0 - half;
-    const D cosR = lead + (((1.0 - lead) - half) + (t * t) * polynomial(cosineTail, t));
+    const D sinR = r + (r * t) * polynomial<sineTail>(t);
+    const D half = t * constant<D, oneHalf>();
+    const D one = constant<D, unity>();
+    const D lead = one - half;
+    const D cosR = lead + (((one - lead) - half) + (t * t) * polynomial<cosineTail>(t));
 
     // The quadrant from k's bits (0, 1 or 2) as all-ones masks, with integer operations that
     // every vector unit has (GCC takes == on doubles lane by lane on some).
-    const MaskOf<D> quadrant = (MaskOf<D>)shifted & 3;
+    const MaskOf<D> quadrant = (MaskOf<D>)shifted & constant<MaskOf<D>, quadrantBits>();
     const MaskOf<D> quarter = -(quadrant & 1);
     const MaskOf<D> halfTurn = -(quadrant >> 1);
     const D s = select(quarter, cosR, select(halfTurn, -sinR, sinR));
-    sine = (D)((MaskOf<D>)s ^ ((MaskOf<D>)x & INT64_MIN)); // sine is odd
+    sine = (D)((MaskOf<D>)s ^ ((MaskOf<D>)x & constant<MaskOf<D>, signBit>())); // sine is odd
     cosine = select(quarter, -sinR, select(halfTurn, -cosR, cosR));
 }
 

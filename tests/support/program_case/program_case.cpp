@@ -51,6 +51,11 @@ void ProgramCase::connect() {
     ASSERT_TRUE(client_->connected()) << "cannot connect to " << server_->display();
 }
 
+void ProgramCase::startWindowManager() {
+    manager_ = WindowManager::start(folder_.path(), server_->display(), whyNot_);
+    EXPECT_TRUE(manager_) << whyNot_;
+}
+
 bool ProgramCase::startDesktop(bool withWindowManager) {
     server_ = XServer::startVirtual(folder_.path(), {1024, 768}, 24, whyNot_);
     if (!server_) {
@@ -59,25 +64,28 @@ bool ProgramCase::startDesktop(bool withWindowManager) {
     }
     connect();
     if (withWindowManager) {
-        manager_ = WindowManager::start(folder_.path(), server_->display(), whyNot_);
-        EXPECT_TRUE(manager_) << whyNot_;
+        startWindowManager();
     }
     return true;
 }
 
-bool ProgramCase::startDummyScreen(const std::vector<ScreenMode>& modes) {
-    server_ = XServer::startDummy(folder_.path(), modes, 16, whyNot_);
+bool ProgramCase::startDummyScreen(const std::vector<ScreenMode>& modes, int depth,
+                                   bool withWindowManager) {
+    server_ = XServer::startDummy(folder_.path(), modes, depth, whyNot_);
     if (!server_) {
         whyNot_ = "Xorg with the dummy driver cannot start here: " + whyNot_;
         return false;
     }
     connect();
+    if (withWindowManager) {
+        startWindowManager();
+    }
     return true;
 }
 
 // A private runtime folder: no Wayland compositor of the machine's, nor any other state of it,
 // can reach the program.
-void ProgramCase::start(const test_support::ChildOptions& options) {
+void ProgramCase::start(const test_support::ChildOptions& options, const std::string& name) {
     test_support::ChildOptions withFiles = options;
     const std::filesystem::path runtime = folder_.path() / "runtime";
     std::filesystem::create_directories(runtime);
@@ -93,18 +101,18 @@ void ProgramCase::start(const test_support::ChildOptions& options) {
             withFiles.unsetEnvironment.push_back(name);
         }
     }
-    withFiles.outputPath = folder_.file("program.out");
-    withFiles.errorPath = folder_.file("program.err");
+    withFiles.outputPath = folder_.file(name + ".out");
+    withFiles.errorPath = folder_.file(name + ".err");
     launchedAt_ = std::chrono::steady_clock::now();
     program_ = std::make_unique<test_support::ChildProcess>(programUnderTest(),
                                                             std::vector<std::string>{}, withFiles);
     ASSERT_TRUE(program_->started());
 }
 
-void ProgramCase::launch() {
+void ProgramCase::launch(const std::string& name) {
     test_support::ChildOptions options;
     options.setEnvironment = {{"DISPLAY", server_->display()}};
-    start(options);
+    start(options, name);
 }
 
 void ProgramCase::launchWithoutDisplay(const Environment& environment) {
@@ -223,35 +231,13 @@ std::string ProgramCase::programErrors() const {
     return test_support::readFile(folder_.file("program.err"));
 }
 
-namespace {
-
-// The processes whose environment holds `entry` exactly ("NAME=value").
-std::vector<int> processesWith(const std::string& entry) {
-    std::vector<int> found;
-    std::error_code error; // processes come and go while the folder is read
-    for (std::filesystem::directory_iterator process("/proc", error), end; !error && process != end;
-         process.increment(error)) {
-        const std::string name = process->path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        const std::string environment = test_support::readFile(process->path() / "environ");
-        if (("\0" + environment).find("\0" + entry + '\0') != std::string::npos) {
-            found.push_back(std::stoi(name));
-        }
-    }
-    return found;
-}
-
-} // namespace
-
 std::vector<int> ProgramCase::processesLeftAfter(Milliseconds timeout) const {
     const std::string entry = "XDG_RUNTIME_DIR=" + (folder_.path() / "runtime").string();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::vector<int> left = processesWith(entry);
+    std::vector<int> left = test_support::processesWithEnvironment(entry);
     while (!left.empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(pollInterval);
-        left = processesWith(entry);
+        left = test_support::processesWithEnvironment(entry);
     }
     return left;
 }

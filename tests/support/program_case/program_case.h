@@ -35,11 +35,13 @@ protected:
     void TearDown() override;
 
     // False, with whyNot_ saying why, only when the server itself cannot start.
-    bool startDesktop(bool withWindowManager);                   // Xvfb, 1024x768 at 24 bits
-    bool startDummyScreen(const std::vector<ScreenMode>& modes); // Xorg, 16 bits
+    bool startDesktop(bool withWindowManager); // Xvfb, 1024x768 at 24 bits
+    bool startDummyScreen(const std::vector<ScreenMode>& modes, int depth = 16, // Xorg, dummy
+                          bool withWindowManager = false);
 
     using Environment = std::vector<std::pair<std::string, std::string>>;
-    void launch(); // the program on this case's display
+    // The program on this case's display; what it prints goes to `name`.out and `name`.err.
+    void launch(const std::string& name = "program");
     // No X, no Wayland: nowhere to show anything; `environment` is set on top (SDL_VIDEODRIVER).
     void launchWithoutDisplay(const Environment& environment = {});
 
@@ -73,7 +75,7 @@ protected:
     virtual std::optional<Image> look(WindowId window) { return client_->capture(window); }
     virtual std::optional<Rectangle> lookArea(WindowId window) { return client_->geometry(window); }
     void connect();
-    void start(const test_support::ChildOptions& options);
+    void start(const test_support::ChildOptions& options, const std::string& name = "program");
     std::string picturePath(const std::string& name) const; // in the pictures' folder, by case
 
     test_support::TemporaryDirectory folder_{"tessarine-e2e"};
@@ -85,6 +87,8 @@ protected:
     std::unique_ptr<test_support::ChildProcess> program_;
 
 private:
+    void startWindowManager();
+
     std::chrono::steady_clock::time_point launchedAt_;
 };
 

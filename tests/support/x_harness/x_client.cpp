@@ -77,6 +77,17 @@ std::string XClient::titleOf(WindowId window) {
     return title.empty() ? textProperty(display_, window, XA_WM_NAME, AnyPropertyType) : title;
 }
 
+std::string XClient::classOf(WindowId window) {
+    XClassHint hint{};
+    if (XGetClassHint(display_, window, &hint) == 0) {
+        return "";
+    }
+    const std::string found = hint.res_class != nullptr ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return found;
+}
+
 void XClient::collect(WindowId parent, std::vector<TitledWindow>& found, int depth) {
     Window rootReturn = 0;
     Window parentReturn = 0;
@@ -179,6 +190,14 @@ std::optional<Rectangle> XClient::geometry(WindowId window) {
         return std::nullopt;
     }
     return Rectangle{x, y, attributes.width, attributes.height};
+}
+
+std::optional<int> XClient::depthOf(WindowId window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) {
+        return std::nullopt;
+    }
+    return attributes.depth;
 }
 
 WindowId XClient::topLevelAncestor(WindowId window) {

@@ -58,6 +58,7 @@ public:
     // root, borders included; the window itself when no window manager frames it).
     std::optional<Rectangle> geometry(WindowId window);
     std::optional<Rectangle> outerGeometry(WindowId window);
+    std::optional<int> depthOf(WindowId window); // bits per pixel of its visual
     // Polls until the outer frame is `wanted` (a window manager frames a window a moment after it
     // is mapped); the last frame seen.
     std::optional<Rectangle> waitForOuterGeometry(WindowId window, Rectangle wanted,
@@ -77,6 +78,8 @@ public:
     // A grey window of the test's own, mapped at once where asked (a window manager frames it
     // there); it lives as long as this connection.
     WindowId openPlainWindow(const std::string& title, Rectangle where);
+    // The class half of WM_CLASS, by which taskbars and docks name a program; empty when unset.
+    std::string classOf(WindowId window);
 
 private:
     std::string titleOf(WindowId window);
