@@ -6,6 +6,7 @@
 // registerClass.
 #include "window_classes.h"
 
+#include <new>
 #include <strings.h>
 
 namespace tessarine::common {
@@ -50,13 +51,17 @@ ATOM registerClass(ClassRegistry& registry, const WNDCLASSA* windowClass) {
     if (registry.nextAtom == 0) { // all 16 384 class atoms are taken
         return 0;
     }
-    auto entry = std::make_unique<WindowClass>();
-    entry->name = windowClass->lpszClassName;
-    entry->atom = registry.nextAtom++;
-    entry->style = windowClass->style;
-    entry->procedure = windowClass->lpfnWndProc;
-    registry.classes.push_back(std::move(entry));
-    return registry.classes.back()->atom;
+    try { // out of memory, registration fails as Windows' does, and takes no atom
+        auto entry = std::make_unique<WindowClass>();
+        entry->name = windowClass->lpszClassName;
+        entry->atom = registry.nextAtom;
+        entry->style = windowClass->style;
+        entry->procedure = windowClass->lpfnWndProc;
+        registry.classes.push_back(std::move(entry));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return registry.nextAtom++;
 }
 
 } // namespace tessarine::common

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 namespace tessarine::sdl {
 namespace {
@@ -73,26 +75,64 @@ constexpr std::array iconRows{IconRow{MB_ICONSTOP, SDL_MESSAGEBOX_ERROR},
                               IconRow{MB_ICONINFORMATION, SDL_MESSAGEBOX_INFORMATION}};
 
 // The reason once (it is the same for every box of a run without a display), then the caption
-// and each line of the text under it, so a multi-line text stays readable.
-void printToStderr(const std::string& caption, const std::string& text, const std::string& why) {
-    std::string& reasonGiven = platform().boxReasonGiven;
-    if (why != reasonGiven) {
-        std::fprintf(stderr, "message boxes cannot be shown: %s\n", why.c_str());
+// and each line of the text under it, so a multi-line text stays readable. Nothing here needs
+// memory: it is also how a box is told when there is none left.
+void printToStderr(const char* caption, const char* text, const char* why) noexcept {
+    bool given = false;
+    try { // the layer's record may be what could not be made; the reason is then said each time
+        std::string& reasonGiven = platform().boxReasonGiven;
+        given = reasonGiven == why;
         reasonGiven = why;
+    } catch (const std::bad_alloc&) {
     }
-    std::string indented = "    ";
-    for (const char c : text) {
-        indented += c;
-        if (c == '\n') {
-            indented += "    ";
+    if (!given) {
+        std::fprintf(stderr, "message boxes cannot be shown: %s\n", why);
+    }
+    std::fprintf(stderr, "[%s]\n", caption);
+    for (const char* line = text;; ++line) {
+        const char* end = std::strchr(line, '\n');
+        const int length = end != nullptr ? static_cast<int>(end - line) : int(std::strlen(line));
+        std::fprintf(stderr, "    %.*s\n", length, line);
+        if (end == nullptr) {
+            break;
         }
+        line = end;
     }
-    std::fprintf(stderr, "[%s]\n%s\n", caption.c_str(), indented.c_str());
 }
 
 // SDL answers -1 when the box was closed without a button: that is the Escape button.
 int resultOf(int pressed, const MessageBoxLayout& layout) {
     return pressed >= 0 ? pressed : layout.buttons.back().buttonid;
+}
+
+int showMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const std::string utf8Text = ansiToUtf8(text);
+    const std::string utf8Caption = ansiToUtf8(caption);
+    const MessageBoxLayout layout = messageBoxLayout(type);
+    if (layout.buttons.empty()) {
+        printToStderr(utf8Caption.c_str(), utf8Text.c_str(), "this kind of box is not offered");
+        return 0;
+    }
+    if (!videoReady()) {
+        printToStderr(utf8Caption.c_str(), utf8Text.c_str(), platform().absentReason.c_str());
+        return 0;
+    }
+    const Window* parent = findWindow(owner);
+    const SDL_MessageBoxColorScheme colours = coloursForScreen();
+    // Buttons go left to right without asking; SDL's Wayland box (zenity) picks its icon from the
+    // whole flags word, so a button-order flag there would turn every icon into information.
+    const SDL_MessageBoxData box{
+        layout.iconFlags, parent != nullptr ? parent->native : nullptr, utf8Caption.c_str(),
+        utf8Text.c_str(), static_cast<int>(layout.buttons.size()),      layout.buttons.data(),
+        &colours};
+    int pressed = -1;
+    const OpenBox open; // a signal now ends the program, and the box with it
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        const std::string why = withSdlError("SDL could not show the box");
+        printToStderr(utf8Caption.c_str(), utf8Text.c_str(), why.c_str());
+        return 0;
+    }
+    return resultOf(pressed, layout);
 }
 
 } // namespace
@@ -119,32 +159,16 @@ using namespace tessarine::sdl;
 extern "C" {
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    const std::string utf8Text = ansiToUtf8(text);
-    const std::string utf8Caption = ansiToUtf8(caption != nullptr ? caption : "Error");
-    const MessageBoxLayout layout = messageBoxLayout(type);
-    if (layout.buttons.empty()) {
-        printToStderr(utf8Caption, utf8Text, "this kind of box is not offered");
+    const char* const ansiText = text != nullptr ? text : "";
+    const char* const ansiCaption = caption != nullptr ? caption : "Error";
+    try {
+        return showMessageBox(owner, ansiText, ansiCaption, type);
+    } catch (const std::bad_alloc&) {
+        // No memory for the box, for SDL or for the text in UTF-8: the text as it stands (the
+        // program's own is ASCII), as when no box can be shown, and 0 as when a box fails.
+        printToStderr(ansiCaption, ansiText, "out of memory");
         return 0;
     }
-    if (!videoReady()) {
-        printToStderr(utf8Caption, utf8Text, platform().absentReason);
-        return 0;
-    }
-    const Window* parent = findWindow(owner);
-    const SDL_MessageBoxColorScheme colours = coloursForScreen();
-    // Buttons go left to right without asking; SDL's Wayland box (zenity) picks its icon from the
-    // whole flags word, so a button-order flag there would turn every icon into information.
-    const SDL_MessageBoxData box{
-        layout.iconFlags, parent != nullptr ? parent->native : nullptr, utf8Caption.c_str(),
-        utf8Text.c_str(), static_cast<int>(layout.buttons.size()),      layout.buttons.data(),
-        &colours};
-    int pressed = -1;
-    const OpenBox open; // a signal now ends the program, and the box with it
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        printToStderr(utf8Caption, utf8Text, withSdlError("SDL could not show the box"));
-        return 0;
-    }
-    return resultOf(pressed, layout);
 }
 
 } // extern "C"

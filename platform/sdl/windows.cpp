@@ -12,6 +12,7 @@
 #include "x11_display.h"
 
 #include <algorithm>
+#include <new>
 
 namespace tessarine::sdl {
 namespace {
@@ -184,7 +185,11 @@ namespace common = tessarine::common;
 extern "C" {
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
-    return common::registerClass(platform().classes, windowClass);
+    try { // the layer's record is made on first use, and may find no memory
+        return common::registerClass(platform().classes, windowClass);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
@@ -196,9 +201,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         return nullptr;
     }
     SdlPlatform& state = platform();
-    auto window = std::make_unique<Window>();
+    std::unique_ptr<Window> window;
+    try { // out of memory, the call fails as Windows' does; the list then has room for the window
+        window = std::make_unique<Window>();
+        window->title = ansiToUtf8(windowName);
+        state.windows.reserve(state.windows.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     window->windowClass = windowClass;
-    window->title = ansiToUtf8(windowName);
     window->style = style;
     window->exStyle = exStyle;
     window->x = x, window->y = y, window->width = width, window->height = height;

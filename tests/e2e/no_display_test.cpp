@@ -3,6 +3,9 @@
 #include "program_case.h"
 
 #include <cstdlib>
+#include <set>
+
+#include "failing_allocations.h"
 
 namespace tessarine::e2e {
 namespace {
@@ -67,6 +70,61 @@ TEST_P(InvisibleDriverRun, IsTreatedAsNoDisplay) {
 INSTANTIATE_TEST_SUITE_P(Drivers, InvisibleDriverRun, ::testing::Values("dummy", "offscreen"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
+                         });
+
+// The texts of the boxes captioned "ERROR": a failed start shows exactly one of them.
+const std::set<std::string> errorTexts{"Failed To Register The Window Class.",
+                                       "Program Will Now Close.",
+                                       "Window Creation Error.",
+                                       "Can't Create A GL Device Context.",
+                                       "Can't Find A Suitable PixelFormat.",
+                                       "Can't Set The PixelFormat.",
+                                       "Can't Create A GL Rendering Context.",
+                                       "Can't Activate The GL Rendering Context.",
+                                       "Initialization Failed."};
+
+// The one "ERROR" box told on stderr, or "" when there is not exactly one.
+std::string theErrorBox(const std::string& errors) {
+    const std::string caption = "[ERROR]\n    ";
+    const std::size_t at = errors.find(caption);
+    if (at == std::string::npos || errors.find(caption, at + 1) != std::string::npos) {
+        return "";
+    }
+    const std::size_t from = at + caption.size();
+    return errors.substr(from, errors.find('\n', from) - from);
+}
+
+// With its allocations failing one by one (or every one from the k-th on), the program still
+// ends as its failure table says: one "ERROR" box, told on stderr, and status 0. What SDL and the
+// display libraries allocate is left alone: SDL 2.26's hints crash on a name it could not copy.
+class NoDisplayAllocations : public NoDisplayRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NoDisplayAllocations, EndInTheFailureTable) {
+    std::string whyNot;
+    if (!test_support::failingAllocatorUsable(whyNot)) {
+        GTEST_SKIP() << whyNot;
+    }
+    std::set<std::string> seen;
+    const int runs = test_support::sweepFailingAllocations(
+        {FAILING_ALLOCATOR, "libSDL2,libX11,libxcb,libwayland,libdbus,libdecor,libGL,libEGL",
+         GetParam(), 2000},
+        [&](int k, const test_support::Environment& environment) {
+            SCOPED_TRACE("allocation " + std::to_string(k));
+            launchWithoutDisplay(environment);
+            EXPECT_EQ(waitForExit(), 0) << programErrors();
+            const std::string box = theErrorBox(programErrors());
+            EXPECT_EQ(errorTexts.count(box), 1u) << programErrors();
+            seen.insert(box);
+        });
+    EXPECT_GT(runs, 0) << "no allocation was made to fail";
+    EXPECT_LT(runs, 2000) << "the sweep never reached the end";
+    EXPECT_EQ(seen.count("Failed To Register The Window Class."), 1u)
+        << "no run failed the class registration for want of memory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Allocations, NoDisplayAllocations, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "FromTheKthOn" : "TheKthAlone";
                          });
 
 } // namespace

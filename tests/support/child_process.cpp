@@ -59,7 +59,7 @@ void dieWithParent(pid_t parent) {
     for (const std::string& name : options.unsetEnvironment) {
         unsetenv(name.c_str());
     }
-    redirect("/dev/null", O_RDONLY, STDIN_FILENO);
+    redirect(options.inputPath, O_RDONLY, STDIN_FILENO);
     redirect(options.outputPath, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
     redirect(options.errorPath, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
     closeOtherDescriptors(options.inheritedFd);

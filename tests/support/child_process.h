@@ -18,6 +18,7 @@ using Milliseconds = std::chrono::milliseconds;
 struct ChildOptions {
     std::vector<std::pair<std::string, std::string>> setEnvironment;
     std::vector<std::string> unsetEnvironment;
+    std::string inputPath = "/dev/null";  // stdin comes from here
     std::string outputPath = "/dev/null"; // stdout goes here (created or truncated)
     std::string errorPath = "/dev/null";  // and stderr here
     int inheritedFd = -1; // kept open in the child under the same number (e.g. for -displayfd)

@@ -2,10 +2,12 @@
 // pictures of frames 1 and 300 against the committed references (exact on llvmpipe).
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -109,6 +111,35 @@ TEST_F(CaptureCli, BadArgumentsGiveOneUsageLineAndStatus2) {
     EXPECT_TRUE(namesIn(folder).empty());
 }
 
+// A regular file (or a name not yet taken) is named for its format; a folder, a device or
+// /dev/stdout is not refused for its name (what a folder gets is told below).
+TEST_F(CaptureCli, AFileNamedForAnotherFormatIsRefusedWithStatus2) {
+    std::ofstream(at("old.jpg")) << "an older file";
+    const struct {
+        std::vector<std::string> arguments;
+        const char* ending;
+    } cases[] = {
+        {{"--frame", "2", "-o", at("f2.jpg")}, ".png"},
+        {{"--frame", "2", "-o", at("old.jpg")}, ".png"},
+        {{"--frame", "2", "-o", at("png")}, ".png"},
+        {{"--frames", "1..2", "--gif", at("x.png")}, ".gif"},
+        {{"--frames", "1..2", "--gif", at("x.gif.tmp")}, ".gif"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const ProcessResult result = capture(c.arguments);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.err, "tessarine-capture: " + c.arguments.back() + " does not end in " +
+                                  c.ending + "\n");
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{"old.jpg"});
+    }
+    for (const std::string name : {"f2.PNG", "f2.Png"}) {
+        EXPECT_EQ(capture({"--frame", "2", "-o", at(name)}).exitStatus, 0) << name;
+        EXPECT_TRUE(readPng(at(name))) << name;
+    }
+    EXPECT_EQ(capture({"--frame", "2", "-o", "/dev/null"}).exitStatus, 0);
+}
+
 TEST_F(CaptureCli, HelpGoesToStdoutWithStatus0AndNamesTheFormats) {
     for (const std::string flag : {"--help", "-h"}) {
         SCOPED_TRACE(flag);
@@ -116,7 +147,8 @@ TEST_F(CaptureCli, HelpGoesToStdoutWithStatus0AndNamesTheFormats) {
         EXPECT_EQ(result.exitStatus, 0);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out.rfind("usage: tessarine-capture", 0), 0u) << result.out;
-        for (const char* said : {"PNG", "palette", "GIF89a", "/dev/stdout", "Status"}) {
+        for (const char* said : {"PNG", "palette", "1, 2, 4 or 8 bits", "GIF89a", "/dev/stdout",
+                                 "must end in .png or .gif", "Status"}) {
             EXPECT_NE(result.out.find(said), std::string::npos) << said;
         }
     }
@@ -293,15 +325,23 @@ TEST_F(CaptureCli, ASymbolicLinkIsFollowedToItsTarget) {
 }
 
 // Long runs, stopped by each signal once the temporary file is there: it must go with the run,
-// and the run must end by that signal (status 128 + its number), as a shell expects.
+// and the run must end by that signal (status 128 + its number), as a shell expects. Every signal
+// that ends a process and can be caught, from a terminal, a timer, a limit or a fault.
 TEST_F(CaptureCli, AnInterruptedRunLeavesNoTemporaryFile) {
+    const rlimit noCore{0, 0}; // the faults would leave a core file each
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &noCore), 0);
     const std::vector<std::vector<std::string>> runs = {
         {"--frames", "1..4000000000", "--gif", at("long.gif")},
         {"--frame", "4000000000", "-o", at("long.png")},
     };
+    const int signals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGUSR1,     SIGUSR2,
+                           SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSEGV,     SIGABRT,
+                           SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP,   SIGSYS,  SIGRTMIN + 1};
     for (const auto& arguments : runs) {
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-            SCOPED_TRACE(arguments.back() + " and signal " + std::to_string(signal));
+        for (const int signal : signals) {
+            SCOPED_TRACE(arguments.back() + " and signal " + strsignal(signal));
+            fs::remove_all(folder); // whatever a case before left
+            fs::create_directories(folder);
             // As from a terminal: a test run started in the background would hand on SIGINT
             // ignored, and the tool rightly leaves an ignored signal ignored.
             const auto previous = std::signal(signal, SIG_DFL);
@@ -318,6 +358,29 @@ TEST_F(CaptureCli, AnInterruptedRunLeavesNoTemporaryFile) {
             EXPECT_EQ(child.waitFor(Milliseconds(30000)), 128 + signal);
             EXPECT_TRUE(namesIn(folder).empty());
         }
+    }
+}
+
+// Past the file-size limit (ulimit -f, in 512-byte blocks) a write fails like any other, rather
+// than ending the run by SIGXFSZ with half a temporary file left.
+TEST_F(CaptureCli, TheFileSizeLimitFailsTheWriteAndLeavesNoFile) {
+    const struct {
+        const char* blocks;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"1", {"--frame", "300", "-o", at("x.png")}},
+        {"20", {"--frames", "1..100", "--gif", at("x.gif")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        std::vector<std::string> command = {
+            "-c", std::string("ulimit -f ") + c.blocks + " && exec \"$0\" \"$@\"", CAPTURE_BINARY};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        const ProcessResult result = runProcess("/bin/sh", command);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.err,
+                  "tessarine-capture: cannot write " + c.arguments.back() + ": File too large\n");
+        EXPECT_TRUE(namesIn(folder).empty());
     }
 }
 

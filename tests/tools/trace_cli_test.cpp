@@ -227,8 +227,10 @@ TEST(TraceCli, HelpGoesToStdoutWithStatus0AndSaysWhatEachVerbPrints) {
         EXPECT_EQ(result.exitStatus, 0);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out.rfind("usage: tessarine-trace", 0), 0u) << result.out;
-        for (const char* said : {"index x y vx vy red green blue", "index red green blue alpha x y",
-                                 "FNV-1a", "finite yes", "8 hex digits", "Status"}) {
+        for (const char* said :
+             {"index x y vx vy red green blue", "index red green blue alpha x y", "FNV-1a",
+              "finite yes", "8 hex digits", "Status", "1 a value stopped being finite",
+              "a line given to math is not 16 hex digits"}) {
             EXPECT_NE(result.out.find(said), std::string::npos) << said;
         }
     }

@@ -41,13 +41,47 @@ TEST(TraceMath, GivesEachResultAsBitsOneALine) {
 }
 
 TEST(TraceMath, StopsAtTheFirstLineThatIsNotAPattern) {
-    for (const char* bad : {"3ff00000000000\n", "3ff00000000000000\n", "3ff000000000000g\n",
-                            " 3ff0000000000000\n", "\n", "0x3ff0000000000\n"}) {
-        SCOPED_TRACE(bad);
-        const ProcessResult result = mathOf("cos", std::string("0000000000000000\n") + bad);
+    const std::string longLine(100000, '0');
+    for (const std::string& bad : std::initializer_list<std::string>{
+             "3ff00000000000\n", "3ff00000000000000\n", "3ff000000000000g\n", " 3ff0000000000000\n",
+             "\n", "0x3ff0000000000\n", "3ff0000000000000\r\r\n",
+             longLine + "\n0000000000000000\n"}) {
+        SCOPED_TRACE(bad.substr(0, 20));
+        const ProcessResult result = mathOf("cos", "0000000000000000\n" + bad);
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_EQ(result.out, "3ff0000000000000\n"); // the line before it still answered
         EXPECT_EQ(result.err, "tessarine-trace: line 2 is not 16 hex digits\n");
+    }
+}
+
+// The standard input as a shell redirection gives it: a line read no further than it must be, and
+// a read that fails is an error, not the end of the input. A tracer that kept an endless line
+// would run out of the address space it is given (AddressSanitizer needs all of it) or time out.
+ProcessResult mathFrom(const std::string& redirection) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string bound;
+#else
+    const std::string bound = "ulimit -v 1048576; ";
+#endif
+    return test_support::runProcess(
+        "/bin/sh", {"-c", bound + "exec timeout 60 \"$0\" math sin " + redirection, TRACE_BINARY});
+}
+
+TEST(TraceMath, RejectsAnEndlessLineAtOnceAndTellsAReadError) {
+    const struct {
+        const char* redirection;
+        const char* err;
+    } cases[] = {
+        {"</dev/zero", "tessarine-trace: line 1 is not 16 hex digits\n"},
+        {"</", "tessarine-trace: cannot read the input: Is a directory\n"},
+        {"<&-", "tessarine-trace: cannot read the input: Bad file descriptor\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.redirection);
+        const ProcessResult result = mathFrom(c.redirection);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.err);
     }
 }
 

@@ -1,9 +1,8 @@
-// What the page tests share: the site served on a free loopback port by tools/serve, and
+// What the page tests share: the site served on a free loopback port by tools/serve (server.mjs), and
 // Debian's headless Chromium (WebGL on SwiftShader), driven by puppeteer-core with a profile of
 // its own. The display clock is the test's: the page's animation frames wait until the test
 // hands them out, so a picture can be taken of any one frame (and so the tests poll by time:
 // puppeteer would otherwise wait for animation frames too).
-import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { delimiter, join } from "node:path";
@@ -23,19 +22,7 @@ function findChromium() {
   throw new Error("no Chromium on PATH: scripts/install-web-deps installs chromium-headless-shell");
 }
 
-export async function startServer(folder = site) {
-  const script = new URL("../../tools/serve/serve.mjs", import.meta.url).pathname;
-  const child = spawn(process.execPath, [script, folder, "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  const address = await new Promise((resolve, reject) => {
-    let text = "";
-    child.stdout.on("data", (chunk) => {
-      text += chunk;
-      if (text.includes("\n")) resolve(text.trim());
-    });
-    child.on("exit", (code) => reject(new Error(`the server ended with status ${code}`)));
-  });
-  return { address, stop: () => child.kill() };
-}
+export { startServer } from "./server.mjs";
 
 // Chromium refuses to start as root without --no-sandbox; nobody else gets it.
 export async function startBrowser() {

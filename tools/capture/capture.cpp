@@ -4,10 +4,12 @@
 //   tessarine-capture --frames A..B [--every K] -o DIR            DIR/frame-000123.png per frame
 //   tessarine-capture --frames A..B [--every K] --gif FILE.gif    one animated GIF
 //
-// Bad arguments: a usage line and status 2 (--help: the usage and more on stdout, status 0). No
-// offscreen GL or a path that cannot be written: one line and status 1, found out before the
-// first frame is drawn wherever it can be. A regular file appears under its final name only when
-// it is complete, and an interrupted run (INT, TERM, HUP) leaves no temporary file behind.
+// Bad arguments: a usage line and status 2 (--help: the usage and more on stdout, status 0); a
+// file named for another format: a line that says so, status 2. No offscreen GL or a path that
+// cannot be written: one line and status 1, found out before the first frame is drawn wherever it
+// can be; memory running out, one line and status 1 too. A regular file appears under its final
+// name only when it is complete, and a run ended by any signal that can be caught (INT, TERM,
+// HUP, QUIT, PIPE, the limits, the faults...) leaves no temporary file behind.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "output_file.h"
 #include "png_file.h"
 #include "temporary_files.h"
+#include "tools/common/guarded_main.h"
 #include "tools/common/progress.h"
 
 namespace {
@@ -136,9 +139,7 @@ int runCapture(const CaptureOptions& options, FrameCapture& capture) {
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int captureMain(int argc, char** argv) {
     if (asksForHelp(argc, argv)) {
         std::fputs(captureUsage, stdout);
         std::fputs(captureHelp, stdout);
@@ -149,6 +150,10 @@ int main(int argc, char** argv) {
         std::fputs(captureUsage, stderr);
         return 2;
     }
+    if (const std::string misnamed = misnamedOutput(*options); !misnamed.empty()) {
+        std::fprintf(stderr, "tessarine-capture: %s\n", misnamed.c_str());
+        return 2;
+    }
     removeTemporaryFilesOnSignals();
     std::string whyNot;
     const auto capture = FrameCapture::create(whyNot);
@@ -156,4 +161,10 @@ int main(int argc, char** argv) {
         return failure(whyNot);
     }
     return runCapture(*options, *capture);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tessarine::tools::runGuarded("tessarine-capture", captureMain, argc, argv);
 }

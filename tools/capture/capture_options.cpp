@@ -2,9 +2,11 @@
 #include "capture_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string_view>
 
+#include "output_file.h"
 #include "tools/common/arguments.h"
 
 namespace tessarine::capture {
@@ -79,6 +81,19 @@ std::optional<CaptureOptions> parseCaptureOptions(int argc, const char* const* a
         return std::nullopt;
     }
     return options;
+}
+
+std::string misnamedOutput(const CaptureOptions& options) {
+    if (options.output == Output::pngDirectory || !replacesAFile(options.path)) {
+        return "";
+    }
+    const std::string_view ending = options.output == Output::gif ? ".gif" : ".png";
+    const std::string_view path = options.path;
+    const bool fits =
+        path.size() > ending.size() &&
+        std::equal(ending.begin(), ending.end(), path.end() - ending.size(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return fits ? "" : options.path + " does not end in " + std::string(ending);
 }
 
 bool asksForHelp(int argc, const char* const* argv) {

@@ -25,10 +25,12 @@ inline constexpr const char* captureHelp =
     "\n"
     "A PNG file holds the frame's exact colours: a palette image when it has at most 256 (the\n"
     "swarm's frames do), its indices 1, 2, 4 or 8 bits as few as the colours need, else 8-bit\n"
-    "RGB. Each GIF frame has its own exact colour table (a frame of\n"
-    "more than 256 colours would be reduced to 256). A regular file appears under its name only\n"
-    "when complete; a device, a FIFO or /dev/stdout is written straight through.\n"
-    "Status: 0 done, 1 cannot draw or write, 2 bad arguments.\n";
+    "RGB. Each GIF frame has its own exact colour table (a frame of more than 256 colours would\n"
+    "be reduced to 256). A file's name must end in .png or .gif as its format. A regular file\n"
+    "appears under its name only when complete; a device, a FIFO or /dev/stdout is written\n"
+    "straight through, whatever its name.\n"
+    "Status: 0 done, 1 cannot draw or write (or memory ran out), 2 bad arguments (a file named\n"
+    "for another format among them).\n";
 
 enum class Output { pngFile, pngDirectory, gif };
 
@@ -44,6 +46,12 @@ struct CaptureOptions {
 };
 
 std::optional<CaptureOptions> parseCaptureOptions(int argc, const char* const* argv);
+
+// Empty when the output's name fits its format; otherwise the line that says why not. A file
+// written through a temporary one (a regular file, or a name not yet taken) must end in .png for
+// --frame and in .gif for --gif, in any case; a device, a FIFO or /dev/stdout may have any name
+// (and a folder is refused when it is opened).
+std::string misnamedOutput(const CaptureOptions& options);
 
 // True for a command line that is just --help or -h.
 bool asksForHelp(int argc, const char* const* argv);

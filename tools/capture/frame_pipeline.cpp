@@ -1,40 +1,32 @@
-// While the second thread runs, it alone takes the signals that end a run (INT, TERM, HUP), and
-// it alone makes, renames and removes temporary files: the registry's handler then never runs
-// on one thread while another is changing a slot.
+// While the second thread runs, it alone takes the signals sent to end a run (INT, TERM, HUP and
+// the rest), and it alone makes, renames and removes temporary files: the registry's handler then
+// never runs for such a signal on one thread while another is changing a slot. An exception on
+// the second thread (memory running out) is carried over and thrown again on the caller's.
 #include "frame_pipeline.h"
 
 #include <csignal>
-#include <system_error>
+#include <exception>
 #include <utility>
 
+#include "temporary_files.h"
+
 namespace tessarine::capture {
-namespace {
-
-sigset_t endingSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaddset(&signals, signal);
-    }
-    return signals;
-}
-
-} // namespace
 
 // The second thread starts with the caller's mask, the signals blocked, and unblocks them itself.
 FramePipeline::FramePipeline(Encode encode) : encode_(std::move(encode)) {
-    const sigset_t signals = endingSignals();
+    const sigset_t signals = signalsFromOutside();
     pthread_sigmask(SIG_BLOCK, &signals, &callerMask_);
     try {
         worker_ = std::thread(&FramePipeline::run, this);
-    } catch (const std::system_error&) {
-        // No thread to be had: frames are then encoded on the caller's, one after another.
+    } catch (const std::exception&) {
+        // No thread to be had (nor the memory to start one): frames are then encoded on the
+        // caller's, one after another.
         pthread_sigmask(SIG_SETMASK, &callerMask_, nullptr);
     }
 }
 
 FramePipeline::~FramePipeline() {
-    finish();
+    stop();
 }
 
 bool FramePipeline::submit(std::uint32_t frame, const offscreen::Rgba8Image& image) {
@@ -57,6 +49,14 @@ bool FramePipeline::submit(std::uint32_t frame, const offscreen::Rgba8Image& ima
 }
 
 bool FramePipeline::finish() {
+    stop();
+    if (thrown_) {
+        std::rethrow_exception(std::exchange(thrown_, nullptr));
+    }
+    return !failed_;
+}
+
+void FramePipeline::stop() {
     if (worker_.joinable()) {
         {
             const std::lock_guard lock(mutex_);
@@ -66,11 +66,10 @@ bool FramePipeline::finish() {
         worker_.join();
         pthread_sigmask(SIG_SETMASK, &callerMask_, nullptr); // a signal held back lands now
     }
-    return !failed_;
 }
 
 void FramePipeline::run() {
-    const sigset_t signals = endingSignals();
+    const sigset_t signals = signalsFromOutside();
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
     offscreen::Rgba8Image working;
     std::unique_lock lock(mutex_);
@@ -89,7 +88,12 @@ bool FramePipeline::encodeNext(std::unique_lock<std::mutex>& lock, offscreen::Rg
     hasWaiting_ = false;
     changed_.notify_all();
     lock.unlock();
-    const bool encoded = encode_(frame, working);
+    bool encoded = false;
+    try {
+        encoded = encode_(frame, working);
+    } catch (...) {
+        thrown_ = std::current_exception(); // read by finish(), after the join
+    }
     lock.lock();
     if (!encoded) {
         failed_ = true;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -26,11 +27,12 @@ public:
 
     // Copies the frame in, once the one before has been taken up; false once an encode failed.
     bool submit(std::uint32_t frame, const offscreen::Rgba8Image& image);
-    // Waits for every frame submitted; false if an encode failed. What the encoder wrote is then
-    // safe to read on this thread.
+    // Waits for every frame submitted; false if an encode failed, and what an encode threw is
+    // thrown again here. What the encoder wrote is then safe to read on this thread.
     bool finish();
 
 private:
+    void stop(); // ends the second thread, if there is one
     void run();
     bool encodeNext(std::unique_lock<std::mutex>& lock, offscreen::Rgba8Image& working);
 
@@ -42,6 +44,7 @@ private:
     bool hasWaiting_ = false;
     bool closing_ = false; // no more frames will come
     bool failed_ = false;
+    std::exception_ptr thrown_;
     sigset_t callerMask_;
     std::thread worker_; // not started when no thread could be made: then encoding is inline
 };

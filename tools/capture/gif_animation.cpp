@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <gif_lib.h>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,7 +111,7 @@ bool GifAnimation::addFrame(const offscreen::Rgba8Image& image) {
         EGifPutImageDesc(gif_, 0, 0, image.width, image.height, false, table) == GIF_OK &&
         putImageData(std::max(2, table->BitsPerPixel));
     GifFreeMapObject(table);
-    return written || fail(gif_->Error);
+    return written || fail(table == nullptr ? E_GIF_ERR_NOT_ENOUGH_MEM : gif_->Error);
 }
 
 // giflib has written the code size byte; the data is ours, handed over block by block.
@@ -141,11 +142,14 @@ bool GifAnimation::finish() {
 }
 
 // A failed write says why in the file's own words (the device is full, say); giflib's code only
-// says that a write failed.
+// says that a write failed. giflib has no words for a code it did not set (0, after a failed
+// allocation of its own that it did not record).
 bool GifAnimation::fail(int errorCode) {
+    const char* said = GifErrorString(errorCode);
     whyNot_ = !file_.whyNot().empty()
                   ? file_.whyNot()
-                  : "cannot write " + file_.path() + ": " + GifErrorString(errorCode);
+                  : "cannot write " + file_.path() + ": " +
+                        (said != nullptr ? said : "giflib error " + std::to_string(errorCode));
     return false;
 }
 

@@ -75,6 +75,15 @@ void giveUsualPermissions(int descriptor) {
 
 } // namespace
 
+bool replacesAFile(const std::string& path) {
+    if (inheritedDescriptor(path) >= 0) {
+        return false;
+    }
+    const std::optional<std::string> target = followLinks(path);
+    struct stat status {};
+    return target && (stat(target->c_str(), &status) != 0 || S_ISREG(status.st_mode));
+}
+
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     const int inherited = inheritedDescriptor(path_);
     if (inherited >= 0) {
@@ -115,21 +124,23 @@ void OutputFile::openStraight(int descriptor) {
     buffer_.reserve(bufferSize);
 }
 
+// Everything that may allocate comes before the file is made, so that a failed allocation (an
+// exception) cannot leave a temporary file that nothing knows of.
 void OutputFile::openReplacing(const std::string& target) {
     const std::size_t slash = target.rfind('/');
     std::string pattern = folderOf(target) + "." +
                           (slash == std::string::npos ? target : target.substr(slash + 1)) +
                           ".XXXXXX";
+    finalPath_ = target;
+    buffer_.reserve(bufferSize);
     const int descriptor = makeTemporaryFile(pattern);
     if (descriptor < 0) {
         fail("cannot create", errno);
         return;
     }
-    temporaryPath_ = pattern;
-    finalPath_ = target;
+    temporaryPath_ = std::move(pattern);
     descriptor_ = descriptor;
     giveUsualPermissions(descriptor_);
-    buffer_.reserve(bufferSize);
 }
 
 bool OutputFile::write(const void* data, std::size_t size) {
@@ -144,11 +155,13 @@ bool OutputFile::write(const void* data, std::size_t size) {
     return buffer_.size() < bufferSize || flush();
 }
 
-// write(2) until all of it is taken: a pipe or a signal may take it in parts.
+// write(2) until all of it is taken: a pipe or a signal may take it in parts. Past the file-size
+// limit the write fails as EFBIG ("File too large"), and the temporary file goes with the run.
 bool OutputFile::flush() {
     std::size_t done = 0;
     while (done < buffer_.size()) {
-        const ssize_t written = ::write(descriptor_, buffer_.data() + done, buffer_.size() - done);
+        const ssize_t written =
+            writeWithinSizeLimit(descriptor_, buffer_.data() + done, buffer_.size() - done);
         if (written < 0 && errno == EINTR) {
             continue;
         }

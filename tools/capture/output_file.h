@@ -12,6 +12,10 @@
 
 namespace tessarine::capture {
 
+// True when `path` would be written through a temporary file: it is no descriptor we hold
+// (/dev/stdout and its kind), and its links lead to a regular file or to a name not yet taken.
+bool replacesAFile(const std::string& path);
+
 class OutputFile {
 public:
     // Opens the output at once; check isOpen() and whyNot().

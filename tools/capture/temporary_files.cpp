@@ -1,9 +1,12 @@
 // The registry is a few fixed slots, so the handler needs nothing but unlink(2) and plain loads.
-// Signals are blocked while a slot changes, so the handler never sees a half-written name; only
-// one thread at a time takes the signals and changes slots (see frame_pipeline.cpp).
+// Signals are blocked while a slot changes, so the handler never sees a half-written name on this
+// thread; the signals sent from outside are taken by one thread only, the one that changes slots
+// (see frame_pipeline.cpp). A fault (SEGV and its kind) lands on whichever thread made it: a slot
+// is marked used only once its name is whole, and an atomic load needs no lock.
 #include "temporary_files.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -15,23 +18,38 @@
 namespace tessarine::capture {
 namespace {
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process and that can be caught. The ones a thread
+// raises on itself by a fault are never blocked: a blocked fault would end the run at once,
+// without its handler.
+constexpr int sentSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM,
+                               SIGTERM,   SIGUSR1, SIGUSR2, SIGXCPU,   SIGXFSZ,
+                               SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR};
+constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS};
+
+template <typename Each> void forEachEndingSignal(Each each) {
+    for (const int signal : sentSignals) {
+        each(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        each(signal);
+    }
+    for (const int signal : faultSignals) {
+        each(signal);
+    }
+}
 
 // A GIF and the probe of its folder, or a PNG, is the most ever open at once.
 struct Slot {
-    volatile std::sig_atomic_t used = 0;
+    std::atomic<int> used{0};
     char path[PATH_MAX];
 };
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slots");
 std::array<Slot, 4> slots;
 
 class SignalsBlocked {
 public:
     SignalsBlocked() {
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        for (const int signal : endingSignals) {
-            sigaddset(&blocked, signal);
-        }
+        const sigset_t blocked = signalsFromOutside();
         pthread_sigmask(SIG_BLOCK, &blocked, &previous_);
     }
     ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
@@ -43,39 +61,56 @@ private:
 };
 
 extern "C" void removeAndEnd(int signal) {
+    const int savedErrno = errno;
     for (Slot& slot : slots) {
-        if (slot.used) {
+        if (slot.used.load(std::memory_order_acquire) != 0) {
             unlink(slot.path);
         }
     }
-    std::signal(signal, SIG_DFL); // then end as the signal would have ended us
+    // Then end as the signal would have ended us: it is blocked until the handler returns, and
+    // lands then with its default action (a fault would come back at once anyway).
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
     raise(signal);
+    errno = savedErrno;
 }
 
 void forget(const std::string& path) {
     for (Slot& slot : slots) {
-        if (slot.used && path == slot.path) {
-            slot.used = 0;
+        if (slot.used.load(std::memory_order_relaxed) != 0 && path == slot.path) {
+            slot.used.store(0, std::memory_order_release);
         }
     }
 }
 
 } // namespace
 
+sigset_t signalsFromOutside() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : sentSignals) {
+        sigaddset(&signals, signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        sigaddset(&signals, signal);
+    }
+    return signals;
+}
+
 void removeTemporaryFilesOnSignals() {
     struct sigaction action {};
     action.sa_handler = removeAndEnd;
     sigemptyset(&action.sa_mask);
-    for (const int signal : endingSignals) {
-        sigaddset(&action.sa_mask, signal); // one handler at a time
-    }
-    for (const int signal : endingSignals) {
+    forEachEndingSignal([&](int signal) { sigaddset(&action.sa_mask, signal); }); // one at a time
+    forEachEndingSignal([&](int signal) {
         struct sigaction previous {};
         // A signal ignored by whoever started us (nohup) stays ignored.
         if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
             sigaction(signal, &action, nullptr);
         }
-    }
+    });
 }
 
 int makeTemporaryFile(std::string& pattern) {
@@ -85,12 +120,12 @@ int makeTemporaryFile(std::string& pattern) {
     }
     const SignalsBlocked blocked;
     for (Slot& slot : slots) {
-        if (!slot.used) {
+        if (slot.used.load(std::memory_order_relaxed) == 0) {
             std::memcpy(slot.path, pattern.c_str(), pattern.size() + 1);
             const int descriptor = mkostemp(slot.path, O_CLOEXEC);
             if (descriptor >= 0) {
                 pattern = slot.path;
-                slot.used = 1;
+                slot.used.store(1, std::memory_order_release);
             }
             return descriptor;
         }
@@ -115,6 +150,19 @@ void removeTemporaryFile(const std::string& temporaryPath) {
     const SignalsBlocked blocked;
     unlink(temporaryPath.c_str());
     forget(temporaryPath);
+}
+
+ssize_t writeWithinSizeLimit(int descriptor, const void* data, std::size_t size) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGXFSZ, &ignore, &previous);
+    const ssize_t written = ::write(descriptor, data, size);
+    const int error = errno;
+    sigaction(SIGXFSZ, &previous, nullptr);
+    errno = error;
+    return written;
 }
 
 } // namespace tessarine::capture

@@ -2,9 +2,11 @@
 #include "math_command.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "sim/maths/rounded/rounded_maths.h"
 #include "tools/common/checked_output.h"
@@ -12,9 +14,9 @@
 namespace tessarine::tools {
 namespace {
 
-std::optional<std::uint64_t> parseBits(std::string line) {
+std::optional<std::uint64_t> parseBits(std::string_view line) {
     if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+        line.remove_suffix(1);
     if (line.size() != 16)
         return std::nullopt;
     std::uint64_t bits = 0;
@@ -33,14 +35,22 @@ std::optional<std::uint64_t> parseBits(std::string line) {
     return bits;
 }
 
-// One line without its newline; false at the end of the input. Overlong lines are kept whole
-// so that they are rejected, not split into patterns.
-bool readLine(std::FILE* in, std::string& line) {
-    line.clear();
+// 16 digits and a carriage return, then one character more: enough to tell that a line is too
+// long, so that an endless one (/dev/zero) is rejected at once instead of kept.
+constexpr std::size_t longestKept = 18;
+
+enum class Read { line, end, error };
+
+// One line without its newline, cut at longestKept characters (the rest is never read).
+Read readLine(std::FILE* in, char (&buffer)[longestKept], std::string_view& line) {
+    std::size_t length = 0;
     int c = 0;
-    while ((c = std::fgetc(in)) != EOF && c != '\n')
-        line.push_back(static_cast<char>(c));
-    return c != EOF || !line.empty();
+    while (length < longestKept && (c = std::fgetc(in)) != EOF && c != '\n')
+        buffer[length++] = static_cast<char>(c);
+    line = std::string_view(buffer, length);
+    if (c == EOF && std::ferror(in))
+        return Read::error;
+    return c != EOF || length > 0 ? Read::line : Read::end;
 }
 
 } // namespace
@@ -52,8 +62,17 @@ int runMath(std::string_view function, std::FILE* in) {
                                                          : nullptr;
     if (apply == nullptr)
         return 2;
-    std::string line;
-    for (unsigned long number = 1; readLine(in, line); ++number) {
+    char buffer[longestKept];
+    std::string_view line;
+    for (unsigned long number = 1;; ++number) {
+        const Read read = readLine(in, buffer, line);
+        if (read == Read::end)
+            break;
+        if (read == Read::error) {
+            std::fprintf(stderr, "tessarine-trace: cannot read the input: %s\n",
+                         std::strerror(errno));
+            return 1;
+        }
         const std::optional<std::uint64_t> bits = parseBits(line);
         if (!bits) {
             std::fprintf(stderr, "tessarine-trace: line %lu is not 16 hex digits\n", number);

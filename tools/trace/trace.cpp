@@ -26,6 +26,7 @@
 #include "soak.h"
 #include "tools/common/arguments.h"
 #include "tools/common/checked_output.h"
+#include "tools/common/guarded_main.h"
 #include "tools/common/progress.h"
 
 namespace {
@@ -60,8 +61,9 @@ constexpr const char* help =
     "  math F           our correctly rounded F (sin, cos or acos) of each double on stdin,\n"
     "                   its bits as 16 hex digits a line; the results the same way\n"
     "\n"
-    "Floats are their 32 bits as 8 hex digits. Status: 0 done, 1 a value stopped being finite\n"
-    "or the output could not be written, 2 bad arguments.\n";
+    "Floats are their 32 bits as 8 hex digits. Status: 0 done; 1 a value stopped being finite,\n"
+    "a line given to math is not 16 hex digits or its input cannot be read, the output cannot\n"
+    "be written, or memory ran out; 2 bad arguments.\n";
 
 unsigned hexBits(float value) {
     return std::bit_cast<std::uint32_t>(value);
@@ -212,11 +214,9 @@ int run(int argc, char** argv) {
     return badArguments();
 }
 
-} // namespace
-
 // The output is checked whatever the run's own status: a soak that found a non-finite value
 // still has to say so in full.
-int main(int argc, char** argv) {
+int traceMain(int argc, char** argv) {
     const std::string_view first = argc == 2 ? argv[1] : "";
     if (first == "--help" || first == "-h") {
         printOutput("%s%s", usage, help);
@@ -228,4 +228,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tessarine::tools::runGuarded("tessarine-trace", traceMain, argc, argv);
 }
