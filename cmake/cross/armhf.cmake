@@ -4,7 +4,5 @@
 set(TESSARINE_CROSS_TRIPLE arm-linux-gnueabihf)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(TESSARINE_CROSS_QEMU qemu-arm-static)
-# -Wno-psabi: GCC notes that passing some std::map iterators changed with GCC 7.1 on 32-bit ARM;
-# everything here is built by one compiler, so no code of the other convention is ever called.
-set(TESSARINE_CROSS_FLAGS "-Wno-psabi")
+set(TESSARINE_CROSS_FLAGS "")
 include(${CMAKE_CURRENT_LIST_DIR}/debian-linux.cmake)
