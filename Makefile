@@ -159,13 +159,16 @@ web: web-deps
 serve-web: web
 	@node tools/serve/serve.mjs $(WEB)/site $(PORT)
 
-# The page's frame rate in headless Chromium, and the program's own share of each frame.
+# The page in Chromium, Firefox and WebKit, one after another: the time to its first box, its
+# frame rate over WEB_SECONDS seconds, and the program's own share of each frame.
+WEB_SECONDS ?= 5
 bench-web: web
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
-	@node bench/web/frame_rate.mjs $(WEB)/site
+	@node bench/web/frame_rate.mjs $(WEB)/site $(WEB_SECONDS)
 
 # The browser tests live in the normal test build, told where the web build is, and drive
-# Debian's headless Chromium through puppeteer-core, installed from its lock file.
+# Debian's Chromium, Firefox ESR and WebKitGTK (the first two through puppeteer-core, installed
+# from its lock file; WebKit through WebDriver).
 test-web: deps web
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WEB_BUILD=$(abspath $(WEB)) >/dev/null

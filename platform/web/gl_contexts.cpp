@@ -130,13 +130,17 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC handle) {
     if (handle == nullptr) {
         return unbind() ? TRUE : FALSE;
     }
-    const GlContext* context = findContext(handle);
+    GlContext* context = findContext(handle);
     const Window* window = findWindow(dc);
     if (context == nullptr || window == nullptr || window->pixelFormat != context->pixelFormat ||
         eglMakeCurrent(egl.display, egl.surface, egl.surface, egl.context) != EGL_TRUE) {
         return FALSE;
     }
     platform().contextCurrent = true;
+    if (!context->madeCurrent) {
+        bindDefaultTexture();
+        context->madeCurrent = true;
+    }
     return TRUE;
 }
 

@@ -43,6 +43,7 @@ struct PixelFormat {
 
 struct GlContext {
     int pixelFormat = 0;
+    bool madeCurrent = false; // once, at least: its default texture stands bound
 };
 
 struct WebPlatform {
@@ -76,6 +77,9 @@ void reportSize(HWND window, WPARAM kind);
 void reportActivation(HWND window, bool active, bool minimized);
 
 PixelFormat pixelFormatAt(int index); // index 1 to pixelFormatCount
+
+// In a context made current for the first time, binds what stands for its default 2D texture.
+void bindDefaultTexture();
 constexpr int pixelFormatCount = 8;
 
 } // namespace tessarine::web

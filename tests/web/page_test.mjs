@@ -1,13 +1,16 @@
-// The page in a real headless Chromium: the start question, the windowed run whose frames stand
-// where the native offscreen capture puts them, the full-screen run, the fall-back question when
-// the browser refuses full screen, and Escape ending each run. Each case has its own server and
-// browser; the test hands out the display frames (browser.mjs), so no case depends on timing.
+// The page in a real browser, the engine TESSARINE_ENGINE names (engines.mjs): the start
+// question, the windowed run whose frames stand where the native offscreen capture puts them, the
+// full-screen run, the fall-back question when the browser refuses full screen, and Escape ending
+// each run. Each case has its own server and browser; the test hands out the display frames
+// (browser.mjs), so no case depends on timing. A case fails on anything the page logs at warning
+// level or above and on any uncaught error, in every engine.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import * as web from "./browser.mjs";
+import { startBrowser } from "./engines.mjs";
 import { nearestDistances, pointCentres } from "./points.mjs";
 
 // Where the page's rasteriser may put a point's centre apart from the native one's.
@@ -16,15 +19,18 @@ const tolerancePixels = 1.5;
 // inside. Only centres at least this far inside are compared.
 const edgeMargin = 4;
 
+const engine = process.env.TESSARINE_ENGINE || "chromium";
+
 async function withPage(options, body) {
   const server = await web.startServer();
-  const { browser, close } = await web.startBrowser();
+  const browser = await startBrowser(engine);
   try {
-    const { page, errors } = await web.openPage(browser, server.address, options);
-    await body(page, browser);
-    assert.deepEqual(errors, [], "the page threw");
+    const page = await web.openPage(browser, server.address, options);
+    await body(page);
+    await web.settleReports(page);
+    assert.deepEqual(await page.problems(), [], `the page's console in ${engine}`);
   } finally {
-    await close();
+    await browser.close();
     server.stop();
   }
 }
@@ -41,9 +47,9 @@ function inside({ width, height, centres }) {
 }
 
 // Every point of each picture has one in the other within the tolerance.
-async function assertSamePoints(analysis, actualPng, expectedPng, what) {
-  const actual = await pointCentres(analysis, actualPng);
-  const expected = await pointCentres(analysis, expectedPng);
+function assertSamePoints(actualPng, expectedPng, what) {
+  const actual = pointCentres(actualPng);
+  const expected = pointCentres(expectedPng);
   assert.equal(actual.width, expected.width);
   assert.equal(actual.height, expected.height);
   const shown = inside(actual), wanted = inside(expected);
@@ -54,15 +60,19 @@ async function assertSamePoints(analysis, actualPng, expectedPng, what) {
   return shown;
 }
 
+// A press of a few frames, as a person's is. In full screen the browsers keep Escape for
+// themselves (see below) and leave full screen some frames later, Firefox only once the key is
+// up: frames are handed out until the run has ended.
 async function endWithEscape(page) {
-  await page.keyboard.down("Escape");
-  await page.evaluate(() => window.tessarineFrames.release());
+  await page.keyDown("Escape");
+  await web.releaseUntilEnded(page, 5);
+  await page.keyUp("Escape");
+  await web.releaseUntilEnded(page);
   await assertEnded(page);
-  await page.keyboard.up("Escape");
 }
 
 async function assertEnded(page) {
-  await page.waitForSelector("#notice:not([hidden])", { timeout: 30000 });
+  await web.runEnded(page);
   const end = await page.evaluate(() => ({
     notice: document.getElementById("notice").textContent,
     status: document.body.dataset.exitStatus,
@@ -77,8 +87,8 @@ async function assertEnded(page) {
 
 test("start_question", async () => {
   await withPage({}, async (page) => {
-    assert.equal(await page.title(), "Tessarine");
-    assert.equal(await page.$eval("h1", (h) => h.textContent), "Tessarine");
+    assert.deepEqual(await page.evaluate(() => [document.title, document.querySelector("h1").textContent]),
+                     ["Tessarine", "Tessarine"]);
     const box = await web.dialog(page);
     await web.pagePicture(page, "start-question.png");
     assert.deepEqual(box, {
@@ -88,17 +98,18 @@ test("start_question", async () => {
       buttons: ["Yes", "No"],
       focused: "Yes",
     });
-    assert.equal(await page.$eval("#canvas", (c) => c.hidden), true, "no window before the answer");
+    assert.equal(await page.evaluate(() => document.getElementById("canvas").hidden), true,
+                 "no window before the answer");
     // The keys of a Yes/No box: Escape does nothing (no button cancels), the arrows and Tab move
     // the focus, Space presses the focused button.
     const focusAfter = async (key) => {
-      await page.keyboard.press(key);
+      await page.press(key);
       return (await web.dialog(page)).focused;
     };
     assert.deepEqual([await focusAfter("Escape"), await focusAfter("ArrowRight"),
                       await focusAfter("ArrowLeft"), await focusAfter("Tab")],
                      ["Yes", "No", "Yes", "No"]);
-    await page.keyboard.press("Space");
+    await page.press(" "); // Space
     await web.firstFrame(page);
     assert.deepEqual(await page.evaluate(() => [document.getElementById("canvas").hidden,
                                                 document.fullscreenElement]),
@@ -107,26 +118,28 @@ test("start_question", async () => {
 });
 
 test("windowed", async () => {
-  await withPage({}, async (page, browser) => {
+  await withPage({}, async (page) => {
     await web.dialog(page);
-    await page.keyboard.press("n"); // the No button's key
+    await page.press("n"); // the No button's key
     await web.firstFrame(page);
-    const canvas = await page.$eval("#canvas", (c) => {
-      const box = c.getBoundingClientRect();
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById("canvas"), box = c.getBoundingClientRect();
       return { width: c.width, height: c.height, shownWidth: box.width, shownHeight: box.height,
                hidden: c.hidden, fullScreen: document.fullscreenElement !== null };
     });
     assert.deepEqual(canvas, { width: 800, height: 600, shownWidth: 800, shownHeight: 600,
                                hidden: false, fullScreen: false });
-    const analysis = await browser.newPage();
     const first = await web.canvasPicture(page, "windowed-frame-1.png");
     await web.pagePicture(page, "windowed-page.png");
-    const firstPoints = await assertSamePoints(analysis, first, nativeFrame(1), "frame 1");
+    const firstPoints = assertSamePoints(first, nativeFrame(1), "frame 1");
     for (let frame = 2; frame <= 60; ++frame) await web.nextFrame(page);
     const later = await web.canvasPicture(page, "windowed-frame-60.png");
-    const laterPoints = await assertSamePoints(analysis, later, nativeFrame(60), "frame 60");
+    const laterPoints = assertSamePoints(later, nativeFrame(60), "frame 60");
     const moved = nearestDistances(firstPoints, laterPoints).filter((d) => d > tolerancePixels);
     assert.ok(moved.length >= firstPoints.length / 4, `only ${moved.length} points moved`);
+    // Not every engine logs a failed WebGL call (Firefox and WebKit tell the test nothing), but
+    // each keeps WebGL's error flag until it is read, and the program and its layer never read it.
+    assert.equal(await page.evaluate(() => GLctx.getError()), 0, "WebGL's error after 60 frames");
     await endWithEscape(page);
     await web.pagePicture(page, "windowed-ended.png");
     // Starting again is a new run from the start: the question comes back.
@@ -138,7 +151,7 @@ test("windowed", async () => {
 // Browsers keep Escape in full screen for themselves and only leave full screen: that ends the
 // run as the key does.
 for (const ending of ["Escape", "leaving full screen"]) test(`full_screen, ended by ${ending}`, async () => {
-  await withPage({}, async (page, browser) => {
+  await withPage({}, async (page) => {
     await web.dialog(page);
     await web.answer(page, "Yes"); // the click is the user's gesture that full screen needs
     await web.firstFrame(page);
@@ -150,18 +163,18 @@ for (const ending of ["Escape", "leaving full screen"]) test(`full_screen, ended
     }));
     assert.deepEqual(state, { fullScreen: "stage", width: 800, height: 600, cursor: "none" });
     const picture = await web.pagePicture(page, "full-screen-frame-1.png");
-    const analysis = await browser.newPage();
-    const { width, height, centres } = await pointCentres(analysis, picture);
+    const { width, height, centres } = pointCentres(picture);
     assert.deepEqual([width, height], [1000, 800], "the picture is the whole screen");
     assert.ok(centres.length >= 50, `only ${centres.length} points on the screen`);
     if (ending === "Escape") {
       await endWithEscape(page);
     } else {
       await page.evaluate(() => document.exitFullscreen());
-      await page.evaluate(() => window.tessarineFrames.release());
+      await web.releaseUntilEnded(page);
       await assertEnded(page);
     }
-    assert.equal(await page.$eval("#stage", (s) => s.style.cursor), "", "the cursor is back");
+    assert.equal(await page.evaluate(() => document.getElementById("stage").style.cursor), "",
+                 "the cursor is back");
   });
 });
 
@@ -173,7 +186,7 @@ test("refused_full_screen", async () => {
   ]) {
     await withPage({ refuseFullScreen: true }, async (page) => {
       await web.dialog(page);
-      await page.keyboard.press("y"); // the Yes button's key
+      await page.press("y"); // the Yes button's key
       const fallBack = await web.dialog(page);
       await web.pagePicture(page, `refused-${answer}.png`);
       assert.deepEqual(fallBack, {
@@ -184,7 +197,7 @@ test("refused_full_screen", async () => {
         focused: "Yes",
       });
       if (then === "window") {
-        await page.keyboard.press("Enter"); // the default button, Yes
+        await page.press("Enter"); // the default button, Yes
         await web.firstFrame(page);
         assert.deepEqual(await page.evaluate(() => [document.fullscreenElement,
                                                     document.getElementById("canvas").hidden]),
@@ -197,10 +210,11 @@ test("refused_full_screen", async () => {
         caption: "ERROR", text: "Program Will Now Close.", icon: "icon-stop", buttons: ["OK"],
         focused: "OK",
       });
-      await page.keyboard.press("Escape"); // OK alone also answers Escape
-      await page.waitForSelector("#notice:not([hidden])", { timeout: 30000 });
+      await page.press("Escape"); // OK alone also answers Escape
+      await web.runEnded(page);
       assert.equal(await page.evaluate(() => document.body.dataset.exitStatus), "0");
-      assert.equal(await page.$eval("#canvas", (c) => c.hidden), true, "no window was made");
+      assert.equal(await page.evaluate(() => document.getElementById("canvas").hidden), true,
+                   "no window was made");
     });
   }
 });

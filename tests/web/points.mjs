@@ -1,40 +1,35 @@
 // The swarm's points in a picture: each lit spot on black (a 5x5 point, or a few that touch)
-// becomes its centre, the mean of its pixels' positions. Pictures are decoded by the browser
-// itself, so PNG files need no other library.
-export async function pointCentres(page, png) {
-  return page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext("2d");
-    context.drawImage(bitmap, 0, 0);
-    const { data, width, height } = context.getImageData(0, 0, bitmap.width, bitmap.height);
-    const lit = (i) => Math.max(data[4 * i], data[4 * i + 1], data[4 * i + 2]) > 24;
-    const seen = new Uint8Array(width * height);
-    const centres = [];
-    for (let start = 0; start < width * height; ++start) {
-      if (seen[start] || !lit(start)) continue;
-      const stack = [start];
-      seen[start] = 1;
-      let count = 0, sumX = 0, sumY = 0;
-      while (stack.length) {
-        const at = stack.pop();
-        const x = at % width, y = (at - x) / width;
-        ++count, sumX += x, sumY += y;
-        for (let dy = -1; dy <= 1; ++dy) {
-          for (let dx = -1; dx <= 1; ++dx) {
-            const nx = x + dx, ny = y + dy, next = ny * width + nx;
-            if (nx >= 0 && ny >= 0 && nx < width && ny < height && !seen[next] && lit(next)) {
-              seen[next] = 1;
-              stack.push(next);
-            }
+// becomes its centre, the mean of its pixels' positions. PNG files are decoded here, with node's
+// zlib, so the pictures of every engine are read the same way.
+import { decodePng } from "./png.mjs";
+
+export function pointCentres(png) {
+  const { width, height, rgb } = decodePng(png);
+  const lit = (i) => Math.max(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]) > 24;
+  const seen = new Uint8Array(width * height);
+  const centres = [];
+  for (let start = 0; start < width * height; ++start) {
+    if (seen[start] || !lit(start)) continue;
+    const stack = [start];
+    seen[start] = 1;
+    let count = 0, sumX = 0, sumY = 0;
+    while (stack.length) {
+      const at = stack.pop();
+      const x = at % width, y = (at - x) / width;
+      ++count, sumX += x, sumY += y;
+      for (let dy = -1; dy <= 1; ++dy) {
+        for (let dx = -1; dx <= 1; ++dx) {
+          const nx = x + dx, ny = y + dy, next = ny * width + nx;
+          if (nx >= 0 && ny >= 0 && nx < width && ny < height && !seen[next] && lit(next)) {
+            seen[next] = 1;
+            stack.push(next);
           }
         }
       }
-      centres.push({ x: sumX / count + 0.5, y: sumY / count + 0.5, pixels: count });
     }
-    return { width, height, centres };
-  }, Buffer.from(png).toString("base64"));
+    centres.push({ x: sumX / count + 0.5, y: sumY / count + 0.5, pixels: count });
+  }
+  return { width, height, centres };
 }
 
 // For each centre of `expected`, the distance to the nearest centre of `actual`.

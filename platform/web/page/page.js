@@ -9,12 +9,6 @@ var Module = {
   onAbort: (reason) => showEnd("The program stopped with an error: " + reason, null),
 };
 
-// The program ends its run by throwing Emscripten's ExitStatus up through the browser's call of
-// it; that is how it stops, not an error.
-window.addEventListener("error", (event) => {
-  if (event.error && event.error.name === "ExitStatus") event.preventDefault();
-});
-
 function showEnd(what, status) {
   const notice = document.getElementById("notice");
   document.body.dataset.exitStatus = status === null ? "error" : String(status);

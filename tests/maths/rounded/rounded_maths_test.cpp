@@ -159,6 +159,31 @@ TEST(RoundedMaths, RandomDoublesAgreeWithMpfr) {
     }
 }
 
+// From 2^10 to 2^30: doubles of every exponent there, and
+// the doubles nearest to multiples of pi/256 (where the reduced argument is smallest), each sign.
+TEST(RoundedMaths, LargeArgumentsAgreeWithMpfr) {
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> exponent(10.0, 30.0);
+    mpfr_t multiple;
+    mpfr_init2(multiple, 256);
+    for (int i = 0; i < 40000; ++i) {
+        double x = std::exp2(exponent(random));
+        if (i % 2 == 1) {
+            mpfr_const_pi(multiple, MPFR_RNDN);
+            mpfr_mul_d(multiple, multiple, std::nearbyint(x * 256 / 3.141592653589793) / 256,
+                       MPFR_RNDN); // k / 256 is exact
+            x = mpfr_get_d(multiple, MPFR_RNDN);
+        }
+        x = std::fmin(x, std::nextafter(0x1p30, 0.0));
+        if (i % 4 >= 2) {
+            x = -x;
+        }
+        ASSERT_EQ(bitsOf(sine(x)), bitsOf(reference(mpfr_sin, x))) << std::hexfloat << x;
+        ASSERT_EQ(bitsOf(cosine(x)), bitsOf(reference(mpfr_cos, x))) << std::hexfloat << x;
+    }
+    mpfr_clear(multiple);
+}
+
 TEST(WideFixed, NearestDoubleRoundsHalfToEven) {
     using Fixed = WideFixed<5>;
     const Fixed one = Fixed::fromDouble(1.0);
