@@ -12,6 +12,8 @@ SANITIZE := build/sanitize
 WINDOWS := build/windows
 FUZZ     := build/fuzz
 WEB      := build/web
+PACKAGE  := build/package
+PREFIX   ?= /usr/local
 
 CMAKE_RELEASE := -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF
 # Optimised like the program, but with assertions kept.
@@ -46,6 +48,7 @@ CMAKE_FUZZ := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUIL
 
 .PHONY: all deps release run test test-sanitize fuzz soak bench verify-math bench-frame-rate clean \
 	windows-deps windows test-windows format format-check web-deps web serve-web test-web bench-web \
+	install package-deps package package-windows package-web test-package \
 	cross-deps cross test-cross
 
 all: test
@@ -64,7 +67,7 @@ run: release
 
 test: deps
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD= -DTESSARINE_WEB_BUILD= \
-		-DTESSARINE_CROSS_BUILDS= >/dev/null
+		-DTESSARINE_PACKAGES= -DTESSARINE_CROSS_BUILDS= >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
 
@@ -89,15 +92,18 @@ soak: release
 # The step's vector arc cosine against the library on VERIFY_COUNT quotients formed as the step
 # forms them, and the values next to -1, -1/2, 0, 1/2 and 1, on every core, with the time left.
 # Then our correctly rounded sine and cosine against MPFR on every float with |x| <= 512, and our
-# arc cosine on VERIFY_COUNT quotients drawn as the step draws them and on the hard cases.
+# arc cosine on VERIFY_COUNT quotients drawn as the step draws them and on the hard cases; sine and
+# cosine on VERIFY_DOUBLES doubles of every exponent and the doubles nearest multiples of pi/2.
 # `make test` runs a sample of each, and the vector path's whole sine and cosine domain.
 VERIFY_COUNT ?= 10000000000
+VERIFY_DOUBLES ?= 100000000
 ROUNDED_VERIFY := $(TESTING)/tests/maths/rounded/tessarine-verify-rounded-maths
 verify-math: deps
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD= >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS) --target tessarine-verify-math tessarine-verify-rounded-maths
 	@$(TESTING)/tests/maths/vector/tessarine-verify-math $(VERIFY_COUNT)
 	@$(ROUNDED_VERIFY) floats
+	@$(ROUNDED_VERIFY) doubles $(VERIFY_DOUBLES)
 	@$(ROUNDED_VERIFY) acos $(VERIFY_COUNT)
 
 bench: release
@@ -174,6 +180,39 @@ test-web: deps web
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WEB_BUILD=$(abspath $(WEB)) >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS) -L web
+
+# The release build installed under PREFIX (DESTDIR, when set, is put in front of it).
+install: release
+	@cmake --install $(RELEASE) --prefix $(PREFIX)
+
+# The three packages, each in $(PACKAGE): the .deb from the release build through CPack, the
+# Windows programs as a zip, the page's static site as a zip.
+package-deps:
+	@scripts/install-package-deps
+
+package: deps package-deps
+	@cmake -S . -B $(RELEASE) $(CMAKE_RELEASE) -DTESSARINE_PACKAGE_FOLDER=$(abspath $(PACKAGE)) >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@cd $(RELEASE) && cpack -G DEB
+
+package-windows: package-deps windows
+	@cmake -S . -B $(WINDOWS) $(CMAKE_WINDOWS) -DTESSARINE_PACKAGE_FOLDER=$(abspath $(PACKAGE)) >/dev/null
+	@cmake --build $(WINDOWS) --target package-windows
+
+package-web: package-deps web
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB) $(CMAKE_WEB) \
+		-DTESSARINE_PACKAGE_FOLDER=$(abspath $(PACKAGE)) >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB) --target package-web
+
+# The packages' tests, label `package`, in the normal test build told where the packages and the
+# release build are: make install into a folder of its own, the .deb through lintian and apt, the
+# Windows zip unpacked and run under Wine, the web zip served by a server that is not ours.
+test-package: deps package package-windows package-web
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_PACKAGES=$(abspath $(PACKAGE)) \
+		-DTESSARINE_WINDOWS_BUILD=$(abspath $(WINDOWS)) -DTESSARINE_WEB_BUILD=$(abspath $(WEB)) >/dev/null
+	@cmake --build $(TESTING) -j $(JOBS)
+	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS) -L package
 
 # The tracer alone for five more architectures (seven builds: armhf with and without NEON, s390x
 # plain and for z13), with Debian's cross compilers and toolchain files of our own, each in its

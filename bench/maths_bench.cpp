@@ -1,8 +1,8 @@
 // Our correctly rounded functions against the C library's: throughput over fresh arguments (4096
 // different ones), each call independent of the last. First as the step uses them (arguments
 // drawn as the step draws them: the floor a step's 99 independent pairs can reach), then each
-// function alone on its whole range, sine and cosine also on [2^10, 2^30); it closes with each of
-// ours as a multiple of the library's time.
+// function alone on its whole range, sine and cosine also on [2^10, 2^30) and [2^30, 2^1000]; it
+// closes with each of ours as a multiple of the library's time.
 #include <benchmark/benchmark.h>
 #include <bit>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "maths/rounded/builds.h"
 #include "maths/rounded/rounded_maths.h"
 #include "ratio_reporter.h"
 #include "split_mix.h"
@@ -107,11 +108,16 @@ std::vector<double> drawn(double low, double high, bool byExponent) {
 
 const double pi = 3.141592653589793;
 
-// Each function of ours and of the library on one range.
-template <double (*ours)(double), double (*library)(double)>
+// Each function of ours and of the library on one range; where ours runs its fused build, the
+// plain one too (what the Windows program and the web page run).
+template <double (*ours)(double), double (*plain)(double), double (*library)(double)>
 void registerPair(const std::string& name, const std::vector<double>& inputs) {
     benchmark::RegisterBenchmark(("BM_" + name + "/ours").c_str(),
                                  [inputs](benchmark::State& s) { timeEach(s, inputs, ours); });
+    if (&rounded::chosenBuild() != &rounded::plainBuild) {
+        benchmark::RegisterBenchmark(("BM_" + name + "/plain").c_str(),
+                                     [inputs](benchmark::State& s) { timeEach(s, inputs, plain); });
+    }
     benchmark::RegisterBenchmark(("BM_" + name + "/library").c_str(),
                                  [inputs](benchmark::State& s) { timeEach(s, inputs, library); });
 }
@@ -135,15 +141,22 @@ int main(int argc, char** argv) {
     }
     const std::vector<double> circle = drawn(-pi, pi, false);
     const std::vector<double> large = drawn(0x1p10, 0x1p30, true);
-    registerPair<rounded::sine, librarySine>("Sine/-pi..pi", circle);
-    registerPair<rounded::cosine, libraryCosine>("Cosine/-pi..pi", circle);
-    registerPair<rounded::arcCosine, libraryArcCosine>("ArcCosine/-1..1", drawn(-1, 1, false));
-    registerPair<rounded::sine, librarySine>("Sine/2^10..2^30", large);
-    registerPair<rounded::cosine, libraryCosine>("Cosine/2^10..2^30", large);
+    const std::vector<double> huge = drawn(0x1p30, 0x1p1000, true);
+    registerPair<rounded::sine, rounded::plain::sine, librarySine>("Sine/-pi..pi", circle);
+    registerPair<rounded::cosine, rounded::plain::cosine, libraryCosine>("Cosine/-pi..pi", circle);
+    registerPair<rounded::arcCosine, rounded::plain::arcCosine, libraryArcCosine>(
+        "ArcCosine/-1..1", drawn(-1, 1, false));
+    registerPair<rounded::sine, rounded::plain::sine, librarySine>("Sine/2^10..2^30", large);
+    registerPair<rounded::cosine, rounded::plain::cosine, libraryCosine>("Cosine/2^10..2^30",
+                                                                         large);
+    registerPair<rounded::sine, rounded::plain::sine, librarySine>("Sine/2^30..2^1000", huge);
+    registerPair<rounded::cosine, rounded::plain::cosine, libraryCosine>("Cosine/2^30..2^1000",
+                                                                         huge);
     tessarine::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nours / the library's, time per call:\n");
+    std::printf("\nours / the library's, time per call (%s build; the plain build after it):\n",
+                rounded::chosenBuild().name);
     const auto& ns = reporter.nanoseconds;
     for (const char* name : {"ArcCosine", "SineCosine"}) {
         const std::string base = std::string("BM_") + name;
@@ -153,10 +166,13 @@ int main(int argc, char** argv) {
         }
     }
     for (const char* name : {"Sine/-pi..pi", "Cosine/-pi..pi", "ArcCosine/-1..1", "Sine/2^10..2^30",
-                             "Cosine/2^10..2^30"}) {
+                             "Cosine/2^10..2^30", "Sine/2^30..2^1000", "Cosine/2^30..2^1000"}) {
         const std::string base = std::string("BM_") + name;
         if (ns.contains(base + "/ours") && ns.contains(base + "/library")) {
-            std::printf("  %-28s %6.2f\n", name, ns.at(base + "/ours") / ns.at(base + "/library"));
+            std::printf("  %-28s %6.2f", name, ns.at(base + "/ours") / ns.at(base + "/library"));
+            if (ns.contains(base + "/plain"))
+                std::printf(" %6.2f", ns.at(base + "/plain") / ns.at(base + "/library"));
+            std::printf("\n");
         }
     }
     return 0;

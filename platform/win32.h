@@ -1,7 +1,9 @@
 // The subset of Win32 (USER32, KERNEL32), GDI32 and WGL that the program calls, under their real
-// names and values. On Windows the system's own headers stand in its place; elsewhere the
-// declarations below are implemented twice, chosen at link time: over SDL2 for the real program
-// (platform/sdl/) and as a scriptable test double for the tests (tests/win32_double/).
+// names and values. On Windows the system's own headers stand in its place, and Windows is the
+// reference; elsewhere the declarations below have three implementations, chosen at link time,
+// over Windows' rules written once in platform/common/: over SDL2 for the real program on Linux
+// (platform/sdl/), in the browser (platform/web/), and as a scriptable test double for the tests
+// (tests/win32_double/). tests/win32_contract/ holds all four to the same rows.
 //
 // Written from what the program passes and relies on; only what it uses is here.
 #pragma once

@@ -2,8 +2,7 @@
 // Supported: RegisterClassA with a name (matched without regard to case, as Windows does) and
 // class atoms in place of names. Missing: unregistering, class extra bytes, icons and cursors from
 // resources (only the stock IDI_WINLOGO and IDC_ARROW exist; the cursor is the platform's arrow).
-// The registry itself lives in each platform's record; RegisterClassA is the platform's, over
-// registerClass.
+// RegisterClassA and the others are entry_points.cpp's (the test double has its own, which log).
 #include "window_classes.h"
 
 #include <new>
@@ -42,9 +41,8 @@ const WindowClass* findClass(const ClassRegistry& registry, LPCSTR nameOrAtom) {
 }
 
 ATOM registerClass(ClassRegistry& registry, const WNDCLASSA* windowClass) {
-    if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr ||
-        windowClass->lpszClassName == nullptr || isAtom(windowClass->lpszClassName) ||
-        *windowClass->lpszClassName == '\0' ||
+    if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
+        isAtom(windowClass->lpszClassName) || *windowClass->lpszClassName == '\0' ||
         findClass(registry, windowClass->lpszClassName) != nullptr) {
         return 0;
     }
@@ -64,24 +62,31 @@ ATOM registerClass(ClassRegistry& registry, const WNDCLASSA* windowClass) {
     return registry.nextAtom++;
 }
 
-} // namespace tessarine::common
+ClassRegistry& classRegistry() {
+    static ClassRegistry registry;
+    return registry;
+}
 
-using namespace tessarine::common;
+ATOM registerClass(const WNDCLASSA* windowClass) {
+    return registerClass(classRegistry(), windowClass);
+}
 
-extern "C" {
+const WindowClass* findClass(LPCSTR nameOrAtom) {
+    return findClass(classRegistry(), nameOrAtom);
+}
 
-HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+HMODULE moduleHandle(LPCSTR moduleName) {
     return moduleName == nullptr ? reinterpret_cast<HMODULE>(&moduleObject) : nullptr;
 }
 
-HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName) {
+HICON stockIcon(HINSTANCE instance, LPCSTR iconName) {
     return instance == nullptr && iconName == IDI_WINLOGO ? reinterpret_cast<HICON>(&winLogoIcon)
                                                           : nullptr;
 }
 
-HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
+HCURSOR stockCursor(HINSTANCE instance, LPCSTR cursorName) {
     return instance == nullptr && cursorName == IDC_ARROW ? reinterpret_cast<HCURSOR>(&arrowCursor)
                                                           : nullptr;
 }
 
-} // extern "C"
+} // namespace tessarine::common

@@ -15,6 +15,7 @@
 
 #include "mode_guardian.h"
 #include "sdl_platform.h"
+#include "video_start.h"
 #include "wayland_display.h"
 
 #include <optional>
@@ -111,7 +112,8 @@ LONG switchTo(const DEVMODEA& request) {
 LONG restoreDesktopMode() {
     SdlPlatform& state = platform();
     releaseModeHolder();
-    for (const std::unique_ptr<Window>& window : state.windows) {
+    for (const std::unique_ptr<common::Window>& entry : common::windowList().windows) {
+        auto* window = static_cast<Window*>(entry.get());
         if (window->coversDisplay) { // it stays, as a borderless window on the desktop
             SDL_SetWindowFullscreen(window->native, 0);
             window->coversDisplay = false;

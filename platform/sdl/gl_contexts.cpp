@@ -1,8 +1,8 @@
-// Device contexts, WGL rendering contexts and SwapBuffers, over SDL's OpenGL contexts.
-// Supported: one own device context per window (GetDC always gives it, ReleaseDC keeps it);
-// contexts on a window with a pixel format, current on the one thread, on any window of the same
-// format. Unlike SDL, wglCreateContext leaves the current context as it was.
-// Missing: the screen's device context (GetDC(NULL)), shared display lists, wglGetProcAddress.
+// WGL rendering contexts and SwapBuffers, over SDL's OpenGL contexts (each window's own device
+// context, GetDC's, is common/windows.cpp's). Supported: contexts on a window with a pixel
+// format, current on the one thread, on any window of the same format. Unlike SDL, wglCreateContext
+// leaves the current context as it was. Missing: the screen's device context (GetDC(NULL)), shared
+// display lists, wglGetProcAddress.
 #include "pixel_formats.h"
 #include "sdl_platform.h"
 
@@ -42,16 +42,6 @@ BOOL releaseCurrent() {
 using namespace tessarine::sdl;
 
 extern "C" {
-
-HDC WINAPI GetDC(HWND handle) {
-    Window* window = findWindow(handle);
-    return window != nullptr ? reinterpret_cast<HDC>(&window->deviceContext) : nullptr;
-}
-
-int WINAPI ReleaseDC(HWND handle, HDC dc) {
-    const Window* window = findWindow(dc);
-    return window != nullptr && window == findWindow(handle) ? 1 : 0;
-}
 
 HGLRC WINAPI wglCreateContext(HDC dc) {
     const Window* window = findWindow(dc);

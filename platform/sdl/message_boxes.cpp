@@ -10,6 +10,7 @@
 #include "message_box_layout.h"
 #include "quit_signals.h"
 #include "sdl_platform.h"
+#include "video_start.h"
 
 #include <array>
 #include <cstdio>

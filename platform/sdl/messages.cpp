@@ -1,23 +1,22 @@
-// The message queue: SDL's events become window messages, without ever blocking.
+// Messages, natively: SDL's events become window messages, without ever blocking.
 // As on Windows, state notifications are sent (the window procedure runs inside PeekMessageA:
-// WM_ACTIVATE, WM_SIZE, WM_CLOSE) while input is posted and comes back from PeekMessageA
-// (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), after a pending WM_QUIT.
-// Supported (the queue's own bookkeeping is common/message_queue.h): the close button and
-// SIGINT / SIGTERM (while a window is open and no box is, quit_signals.h) as WM_CLOSE;
-// minimise, restore, maximise, resizing and focus; Alt and F10 keys as system keys;
-// DefWindowProcA's close, minimise, maximise and restore commands and Alt+F4.
-// Missing: WM_CHAR (TranslateMessage translates nothing), mouse messages, WM_PAINT, timers.
+// WM_ACTIVATE, WM_SIZE, WM_CLOSE) while keys are input and come back from PeekMessageA
+// (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), after a pending WM_QUIT. The queue's order,
+// TranslateMessage, DispatchMessageA and DefWindowProcA are common's (common/message_queue.h,
+// common/common_windows.h); what DefWindowProcA asks of a window is windows.cpp's.
+// Supported: the close button and SIGINT / SIGTERM (while a window is open and no box is,
+// quit_signals.h) as WM_CLOSE; minimise, restore, maximise, resizing and focus; Alt and F10 keys
+// as system keys. Missing: WM_CHAR (TranslateMessage translates nothing), mouse messages,
+// WM_PAINT, timers.
 #include "display_modes.h"
 #include "key_table.h"
-#include "native_windows.h"
 #include "sdl_platform.h"
+#include "sdl_windows.h"
 
 #include <vector>
 
 namespace tessarine::sdl {
 namespace {
-
-using common::altContextBit;
 
 constexpr int eventsPerCall = 64;
 
@@ -29,8 +28,7 @@ MSG messageAt(Uint32 timestamp, HWND window, UINT code, WPARAM wParam, LPARAM lP
 }
 
 void translateKey(const SDL_KeyboardEvent& key) {
-    SdlPlatform& state = platform();
-    Window* window = key.windowID != 0 ? findNativeWindow(key.windowID) : state.focus;
+    Window* window = key.windowID != 0 ? findNativeWindow(key.windowID) : focusWindow();
     const WORD virtualKey = virtualKeyFor(key.keysym.sym);
     if (window == nullptr || virtualKey == 0) {
         return;
@@ -38,16 +36,8 @@ void translateKey(const SDL_KeyboardEvent& key) {
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0 && (key.keysym.mod & KMOD_CTRL) == 0;
     const common::KeyMessage message =
         common::keyMessage(virtualKey, key.type == SDL_KEYDOWN, key.repeat != 0, alt);
-    state.messages.posted.push_back(
+    common::postInput(
         messageAt(key.timestamp, handleOf(*window), message.code, virtualKey, message.lParam));
-}
-
-void leaveMinimized(HWND handle) {
-    Window* window = findWindow(handle);
-    if (window != nullptr && window->minimized) {
-        window->minimized = false;
-        reportActivation(handle, true); // a window comes back from the taskbar active
-    }
 }
 
 void translateWindowEvent(const SDL_WindowEvent& event) {
@@ -66,25 +56,22 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
         sendMessage(handle, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        window->minimized = true;
-        reportSize(handle, SIZE_MINIMIZED);
-        reportActivation(handle, false);
+        common::reportMinimized(handle);
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
-        window->maximized = event.event == SDL_WINDOWEVENT_MAXIMIZED;
-        leaveMinimized(handle);
-        reportSize(handle,
-                   event.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED);
+        common::reportRestored(handle, event.event == SDL_WINDOWEVENT_MAXIMIZED);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (!window->minimized) {
-            reportSize(handle, window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, &size);
+            reportSize(handle, window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, size.x, size.y);
         }
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        platform().focus = window;
         reportActivation(handle, true);
+        if (common::windowList().focus == nullptr && findWindow(handle) != nullptr) {
+            common::windowList().focus = findWindow(handle); // the X server's keys come to it
+        }
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         reportActivation(handle, false);
@@ -97,11 +84,11 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
 // A quit request (SIGINT, SIGTERM, the session ending): every window is asked to close.
 void translateQuit() {
     std::vector<HWND> windows;
-    for (const std::unique_ptr<Window>& window : platform().windows) {
-        windows.push_back(handleOf(*window));
+    for (const std::unique_ptr<common::Window>& window : common::windowList().windows) {
+        windows.push_back(common::handleOf(*window));
     }
     if (windows.empty()) {
-        PostQuitMessage(0);
+        common::postQuit(0);
     }
     for (const HWND window : windows) {
         sendMessage(window, WM_CLOSE, 0, 0);
@@ -142,12 +129,16 @@ void translatePendingEvents() {
     }
 }
 
-DWORD ticks() {
-    return SDL_GetTicks();
+// PeekMessageA's pump: the mode switch's guard first, then the events, once SDL runs at all.
+void pumpEvents() {
+    if (platform().video == VideoStatus::ready) {
+        guardSwitchedMode();
+        translatePendingEvents();
+    }
 }
 
-bool takeMessage(MSG& message, HWND filter, UINT first, UINT last, bool remove) {
-    return common::takeMessage(platform().messages, message, filter, first, last, remove, ticks);
+DWORD ticks() {
+    return SDL_GetTicks();
 }
 
 } // namespace
@@ -159,66 +150,7 @@ namespace common = tessarine::common;
 extern "C" {
 
 BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
-    if (message == nullptr) {
-        return FALSE;
-    }
-    const bool removing = (remove & PM_REMOVE) != 0;
-    if (takeMessage(*message, window, filterMin, filterMax, removing)) {
-        return TRUE;
-    }
-    if (platform().video == VideoStatus::ready) {
-        guardSwitchedMode();
-        translatePendingEvents();
-    }
-    return takeMessage(*message, window, filterMin, filterMax, removing) ? TRUE : FALSE;
-}
-
-LRESULT WINAPI DispatchMessageA(const MSG* message) {
-    if (message == nullptr || message->hwnd == nullptr) {
-        return 0;
-    }
-    return sendMessage(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-void WINAPI PostQuitMessage(int exitCode) {
-    common::postQuit(platform().messages, exitCode);
-}
-
-LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(handle);
-        return 0;
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_F1 + 3 && (lParam & altContextBit) != 0) { // Alt+F4
-            sendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) { // the low four bits are Windows' own
-        case SC_CLOSE:
-            sendMessage(handle, WM_CLOSE, 0, 0);
-            break;
-        case SC_MINIMIZE:
-            ShowWindow(handle, SW_MINIMIZE);
-            break;
-        case SC_RESTORE:
-            ShowWindow(handle, SW_RESTORE);
-            break;
-        case SC_MAXIMIZE:
-            if (const Window* window = findWindow(handle)) {
-                SDL_MaximizeWindow(window->native);
-            }
-            break;
-        default: // SC_SCREENSAVE, SC_MONITORPOWER: SDL keeps the screen saver off meanwhile
-            break;
-        }
-        return 0;
-    default:
-        return 0;
-    }
+    return common::peekMessage(message, window, filterMin, filterMax, remove, pumpEvents, ticks);
 }
 
 } // extern "C"

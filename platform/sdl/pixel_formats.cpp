@@ -5,8 +5,8 @@
 // window with the display's nearest visual (an R5G6B5 request on a 24-bit display gets R8G8B8).
 // Missing: colour-index formats, bitmaps, accumulation buffers, DescribePixelFormat.
 #include "pixel_formats.h"
-#include "native_windows.h"
 #include "sdl_platform.h"
+#include "sdl_windows.h"
 #include "x11_display.h"
 
 #include <array>

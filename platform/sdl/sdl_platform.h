@@ -1,12 +1,12 @@
-// The one record of the SDL implementation of the Win32 subset, and the helpers that
-// sdl_platform.cpp defines for every file: SDL's start, handle look-ups, sending messages. What
-// one concern offers the others is in that concern's header (native_windows.h, display_modes.h,
-// ...); the bookkeeping both platforms share (classes, the message queue) is in common/.
+// The one record of the SDL implementation of the Win32 subset, its window record over the
+// common one, and the helpers that sdl_platform.cpp defines for every file: handle look-ups and
+// text. What one concern offers the others is in that concern's header (sdl_windows.h,
+// video_start.h, ...); Windows' own rules (classes, windows' messages, the queue) are in common/.
 // Everything runs on the program's one thread; nothing here is locked.
 #pragma once
 
+#include "common/common_windows.h"
 #include "common/message_queue.h"
-#include "common/window_classes.h"
 #include "win32.h"
 
 #include <SDL.h>
@@ -18,34 +18,18 @@
 
 namespace tessarine::sdl {
 
+using common::reportActivation;
+using common::reportSize;
+using common::sendAndFind;
+using common::sendMessage;
 using common::WindowClass;
 
-struct Window;
-
-// A window's own device context (every window here behaves as if its class had CS_OWNDC).
-struct DeviceContext {
-    Window* window;
-};
-
-struct Window {
-    DeviceContext deviceContext{this};
-    const WindowClass* windowClass = nullptr;
+// The common record with what SDL needs of it.
+struct Window : common::Window {
     std::string title; // UTF-8
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    int x = 0, y = 0, width = 0, height = 0; // the outer rectangle asked for
     SDL_Window* native = nullptr;
-    int pixelFormat = 0; // 0 until SetPixelFormat
-    bool visible = false;
-    bool shownOnce = false;
-    bool minimized = false;
-    bool maximized = false;
-    WPARAM lastActivation = MAKEWPARAM(WA_INACTIVE, 0); // the last WM_ACTIVATE sent
     bool framePending = false;  // shown under a window manager that has not framed it yet
     bool coversDisplay = false; // a WS_POPUP window over a switched display mode
-    bool destroying = false;
-    LPARAM lastSize = -1; // the last WM_SIZE sent, to send each change once
-    WPARAM lastSizeKind = 0;
 };
 
 struct GlContext {
@@ -66,11 +50,6 @@ struct SdlPlatform {
     VideoStatus video = VideoStatus::untried;
     std::string absentReason; // why no display could be used, for the user
 
-    common::ClassRegistry classes;
-
-    std::vector<std::unique_ptr<Window>> windows;
-    Window* focus = nullptr;
-
     std::vector<std::unique_ptr<GlContext>> contexts;
     GlContext* currentContext = nullptr;
     Window* currentWindow = nullptr;
@@ -80,8 +59,6 @@ struct SdlPlatform {
     volatile std::sig_atomic_t boxesOpen = 0;
     volatile std::sig_atomic_t quitSignalled = 0;
 
-    common::MessageQueue messages;
-
     int cursorCount = 0; // Windows' display counter: the cursor shows while it is >= 0
     DisplayModeState display;
 
@@ -90,24 +67,11 @@ struct SdlPlatform {
 
 SdlPlatform& platform();
 
-// Starts SDL's video on first use. False when no real display is there; `absentReason` says why.
-bool videoReady();
-
 HWND handleOf(Window& window);
 Window* findWindow(HWND handle);
 Window* findWindow(HDC handle);
 Window* findNativeWindow(Uint32 windowId);
-
-// Calls the window's class procedure at once, as Windows' SendMessage does.
-LRESULT sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The same, for a caller that goes on with the window: the procedure may have destroyed it, so
-// the window is looked up again afterwards. Null when it is gone.
-Window* sendAndFind(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Sends WM_SIZE / WM_ACTIVATE only when what they report has changed.
-// The size is the native window's now, unless an event brought it along.
-void reportSize(HWND window, WPARAM kind, const SDL_Point* clientSize = nullptr);
-void reportActivation(HWND window, bool active);
+Window* focusWindow(); // the window with the keyboard focus, if one of ours has it
 
 // A reason the layer gives the user, with SDL's own words on its last failure when it has any.
 std::string withSdlError(const std::string& reason);

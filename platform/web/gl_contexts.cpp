@@ -1,11 +1,8 @@
-// Pixel formats, rendering contexts and the buffer swap, over WebGL through the EGL that
-// Emscripten ships: its context is the one its OpenGL 1.x emulation sets itself up on.
-// Supported: RGBA formats that draw to the window with OpenGL, double-buffered, with or without
-// alpha, depth and stencil buffers (WebGL decides their sizes); one format per window, set once;
-// one rendering context at a time, on the page's canvas. SwapBuffers presents by handing the
-// page back to the browser until its next display frame, so the pace of a loop that swaps is the
-// display's refresh. Missing: colour-index, bitmap, GDI and stereo formats, sharing contexts,
-// DescribePixelFormat.
+// Rendering contexts and the buffer swap, over WebGL through the EGL that Emscripten ships: its
+// context is the one its OpenGL 1.x emulation sets itself up on (the formats a context is made
+// for are pixel_formats.cpp's). Supported: one rendering context at a time, on the page's
+// canvas. SwapBuffers presents by handing the page back to the browser until its next display
+// frame, so the pace of a loop that swaps is the display's refresh. Missing: sharing contexts.
 #include "web_platform.h"
 
 #include <EGL/egl.h>
@@ -15,15 +12,6 @@
 
 namespace tessarine::web {
 namespace {
-
-constexpr DWORD requiredFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-constexpr DWORD unsupportedFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_STEREO;
-
-// Each format index is 1 plus a bit each for alpha (1), depth (2) and stencil (4).
-int formatIndexFor(const PIXELFORMATDESCRIPTOR& request) {
-    return 1 + (request.cAlphaBits > 0 ? 1 : 0) + (request.cDepthBits > 0 ? 2 : 0) +
-           (request.cStencilBits > 0 ? 4 : 0);
-}
 
 struct Egl {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -81,36 +69,11 @@ EM_ASYNC_JS(void, awaitDisplayFrame, (), {
 
 } // namespace
 
-PixelFormat pixelFormatAt(int index) {
-    const int bits = index - 1;
-    return PixelFormat{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
-}
-
 } // namespace tessarine::web
 
 using namespace tessarine::web;
 
 extern "C" {
-
-int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
-    if (findWindow(dc) == nullptr || request == nullptr ||
-        request->nSize != sizeof(PIXELFORMATDESCRIPTOR) || request->nVersion != 1 ||
-        (request->dwFlags & requiredFlags) != requiredFlags ||
-        (request->dwFlags & unsupportedFlags) != 0 || request->iPixelType != PFD_TYPE_RGBA) {
-        return 0;
-    }
-    return formatIndexFor(*request);
-}
-
-BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
-    Window* window = findWindow(dc);
-    if (window == nullptr || format < 1 || format > pixelFormatCount ||
-        (window->pixelFormat != 0 && window->pixelFormat != format)) {
-        return FALSE; // as on Windows, a window's format is set once
-    }
-    window->pixelFormat = format;
-    return TRUE;
-}
 
 HGLRC WINAPI wglCreateContext(HDC dc) {
     WebPlatform& state = platform();

@@ -1,14 +1,15 @@
-// The message queue: the page's events become window messages, without ever blocking.
+// Messages, natively: the page's events become window messages, without ever blocking.
 // As on Windows, state notifications are sent (the window procedure runs inside PeekMessageA:
-// WM_ACTIVATE, WM_SIZE) while input is posted and comes back from PeekMessageA (WM_KEYDOWN,
-// WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), after a pending WM_QUIT.
-// Supported (the queue's own bookkeeping is common/message_queue.h): keys anywhere on the
-// page while the window is shown, by the browser's key codes, which are Windows' virtual keys
-// (letters and digits follow the layout; left and right modifiers are one key); Alt and F10 as
-// system keys; the page losing the focus (deactivation) and being hidden (minimising); leaving
-// full screen through the browser (its own Escape, which the page never sees) as an Escape press.
-// Missing: WM_CHAR (TranslateMessage translates nothing), mouse messages, WM_PAINT, timers, a
-// close button (closing the tab ends the page, not the run).
+// WM_ACTIVATE, WM_SIZE) while keys are input and come back from PeekMessageA (WM_KEYDOWN,
+// WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP), after a pending WM_QUIT. The queue's order,
+// TranslateMessage, DispatchMessageA and DefWindowProcA are common's (common/message_queue.h,
+// common/common_windows.h). Supported: keys anywhere on the page while the window is shown, by the
+// browser's key codes, which are Windows' virtual keys (letters and digits follow the layout; left
+// and right modifiers are one key); Alt and F10 as system keys; the page losing the focus
+// (deactivation) and being hidden (minimising); leaving full screen through the browser (its own
+// Escape, which the page never sees) as an Escape press. Missing: WM_CHAR (TranslateMessage
+// translates nothing), mouse messages, WM_PAINT, timers, a close button (closing the tab ends the
+// page, not the run).
 #include "web_platform.h"
 
 #include <emscripten.h>
@@ -74,24 +75,11 @@ void postKey(Window& window, bool down, int flags, WPARAM virtualKey) {
     const common::KeyMessage message =
         common::keyMessage(virtualKey, down, (flags & repeatFlag) != 0, (flags & altFlag) != 0);
     const auto time = static_cast<DWORD>(pageTime());
-    platform().messages.posted.push_back(
-        MSG{handleOf(window), message.code, virtualKey, message.lParam, time, {}});
-}
-
-void setMinimized(Window& window, bool minimized) {
-    const HWND handle = handleOf(window);
-    window.minimized = minimized;
-    if (minimized) {
-        reportSize(handle, SIZE_MINIMIZED);
-        reportActivation(handle, false, true);
-    } else {
-        reportActivation(handle, true, false); // a window comes back from the taskbar active
-        reportSize(handle, SIZE_RESTORED);
-    }
+    common::postInput(MSG{handleOf(window), message.code, virtualKey, message.lParam, time, {}});
 }
 
 void translatePageEvent(int event) {
-    Window* window = platform().window.get();
+    Window* window = pageWindow();
     if (window == nullptr || !window->visible) {
         return; // nothing to tell: a page without a shown window is only the page
     }
@@ -102,14 +90,18 @@ void translatePageEvent(int event) {
         postKey(*window, event >> 16 == keyDown, (event >> 8) & 0xFF, event & 0xFF);
         break;
     case focusGained:
-        reportActivation(handle, true, window->minimized);
+        reportActivation(handle, true);
         break;
     case focusLost:
-        reportActivation(handle, false, window->minimized);
+        reportActivation(handle, false);
         break;
     case pageHidden:
     case pageShown:
-        setMinimized(*window, event >> 16 == pageHidden);
+        if (event >> 16 == pageHidden) { // a hidden page is a minimised window
+            common::reportMinimized(handle);
+        } else {
+            common::reportRestored(handle, false);
+        }
         break;
     case fullScreenLeft:
         if (platform().displaySwitched) {
@@ -125,9 +117,11 @@ DWORD pageTicks() {
     return static_cast<DWORD>(pageTime());
 }
 
-bool takeMessage(MSG& message, HWND filter, UINT first, UINT last, bool remove) {
-    return common::takeMessage(platform().messages, message, filter, first, last, remove,
-                               pageTicks);
+void translatePageEvents() {
+    listenToPageEvents();
+    for (int event = takePageEvent(); event >= 0; event = takePageEvent()) {
+        translatePageEvent(event);
+    }
 }
 
 } // namespace
@@ -144,29 +138,8 @@ namespace common = tessarine::common;
 extern "C" {
 
 BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
-    if (message == nullptr) {
-        return FALSE;
-    }
-    const bool removing = (remove & PM_REMOVE) != 0;
-    if (takeMessage(*message, window, filterMin, filterMax, removing)) {
-        return TRUE;
-    }
-    listenToPageEvents();
-    for (int event = takePageEvent(); event >= 0; event = takePageEvent()) {
-        translatePageEvent(event);
-    }
-    return takeMessage(*message, window, filterMin, filterMax, removing) ? TRUE : FALSE;
-}
-
-LRESULT WINAPI DispatchMessageA(const MSG* message) {
-    if (message == nullptr || message->hwnd == nullptr) {
-        return 0;
-    }
-    return sendMessage(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-void WINAPI PostQuitMessage(int exitCode) {
-    common::postQuit(platform().messages, exitCode);
+    return common::peekMessage(message, window, filterMin, filterMax, remove, translatePageEvents,
+                               pageTicks);
 }
 
 } // extern "C"

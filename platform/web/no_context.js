@@ -1,6 +1,6 @@
 // OpenGL without a current context, for gl_contexts.cpp: on Windows such calls do nothing, and
-// the program relies on it (a window's first WM_SIZE sets the projection before any context
-// exists). Emscripten's GL would throw there, so each GL and GLU import of the program is
+// the program relies on it (a WM_SIZE that comes before any context is current sets the
+// projection). Emscripten's GL would throw there, so each GL and GLU import of the program is
 // wrapped on its way in to do nothing (and return 0) while no WebGL context is current. They are
 // found by their JavaScript names, which Emscripten keeps unless the Closure Compiler runs (this
 // build does not run it; the page tests would fail at the first WM_SIZE if it did).

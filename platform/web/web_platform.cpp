@@ -1,6 +1,4 @@
-// The layer's one record, handle look-ups, the messages every file sends, and DefWindowProcA.
-// Supported of DefWindowProcA: WM_NCCREATE (creation goes on), WM_CLOSE (the window is
-// destroyed) and SC_CLOSE (becomes WM_CLOSE). Missing: every other default, which does nothing.
+// The layer's one record and its handle look-ups.
 #include "web_platform.h"
 
 namespace tessarine::web {
@@ -11,77 +9,21 @@ WebPlatform& platform() {
 }
 
 HWND handleOf(Window& window) {
-    return reinterpret_cast<HWND>(&window);
+    return common::handleOf(window);
 }
 
+// Every window in the common list is one of this layer's.
 Window* findWindow(HWND handle) {
-    Window* window = platform().window.get();
-    return window != nullptr && handleOf(*window) == handle ? window : nullptr;
+    return static_cast<Window*>(common::findWindow(handle));
 }
 
 Window* findWindow(HDC handle) {
-    Window* window = platform().window.get();
-    return window != nullptr && reinterpret_cast<HDC>(&window->deviceContext) == handle ? window
-                                                                                        : nullptr;
+    return static_cast<Window*>(common::findWindow(handle));
 }
 
-LRESULT sendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    const Window* window = findWindow(handle);
-    if (window == nullptr || window->windowClass->procedure == nullptr) {
-        return 0;
-    }
-    return window->windowClass->procedure(handle, message, wParam, lParam);
-}
-
-void reportSize(HWND handle, WPARAM kind) {
-    Window* window = findWindow(handle);
-    if (window == nullptr) {
-        return;
-    }
-    // A minimised window has no client area.
-    const LPARAM size = kind == SIZE_MINIMIZED ? 0
-                                               : MAKELPARAM(static_cast<WORD>(window->width),
-                                                            static_cast<WORD>(window->height));
-    if (size != window->lastSize) {
-        window->lastSize = size;
-        sendMessage(handle, WM_SIZE, kind, size);
-    }
-}
-
-void reportActivation(HWND handle, bool active, bool minimized) {
-    Window* window = findWindow(handle);
-    if (window == nullptr) {
-        return;
-    }
-    const WPARAM activation =
-        MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, static_cast<WORD>(minimized ? 1 : 0));
-    if (activation != window->lastActivation) {
-        window->lastActivation = activation;
-        sendMessage(handle, WM_ACTIVATE, activation, 0);
-    }
+Window* pageWindow() {
+    const auto& windows = common::windowList().windows;
+    return windows.empty() ? nullptr : static_cast<Window*>(windows.front().get());
 }
 
 } // namespace tessarine::web
-
-using namespace tessarine::web;
-
-extern "C" {
-
-LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            sendMessage(window, WM_CLOSE, 0, 0);
-        }
-        return 0;
-    default:
-        return 0;
-    }
-}
-
-} // extern "C"

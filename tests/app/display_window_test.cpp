@@ -242,20 +242,22 @@ TEST_F(AppTest, FullScreenOpenPassesTheRecordsByteForByte) {
     EXPECT_EQ(bytesOf<40>(onlyCall("SetPixelFormat").record), format);
 }
 
-// The whole open in a window, with the messages the system sends on the way: size messages
-// arrive before any context is current, and activation reaches InputState.
+// The whole open in a window, with the messages the system sends on the way: as on Windows, the
+// size and place come with the first showing, once the context is current, and activation
+// reaches InputState.
 TEST_F(AppTest, WindowedOpenWithItsMessages) {
     useRealContexts();
     displayWindow.fullScreenMode = false;
     ASSERT_TRUE(openDisplayWindow()) << td::formatLog();
-    expectSequence(
-        callsNamed({"windowProcedure", "wglMakeCurrent", "ShowWindow"}),
-        {"windowProcedure(hwnd1, WM_CREATE, 0x0, 0x0)",
-         "windowProcedure(hwnd1, WM_SIZE, 0x0, 0x2310310)", // 784 x 561, before any context
-         "windowProcedure(hwnd1, WM_MOVE, 0x0, 0x0)", "wglMakeCurrent(hdc1, hglrc1)",
-         "ShowWindow(hwnd1, 5)", "windowProcedure(hwnd1, WM_SHOWWINDOW, 0x1, 0x0)",
-         "windowProcedure(hwnd1, WM_ACTIVATE, 0x1, 0x0)",
-         "windowProcedure(hwnd1, WM_SETFOCUS, 0x0, 0x0)"});
+    expectSequence(callsNamed({"windowProcedure", "wglMakeCurrent", "ShowWindow"}),
+                   {"windowProcedure(hwnd1, WM_NCCREATE, 0x0, createstruct)",
+                    "windowProcedure(hwnd1, WM_CREATE, 0x0, createstruct)",
+                    "wglMakeCurrent(hdc1, hglrc1)", "ShowWindow(hwnd1, 5)",
+                    "windowProcedure(hwnd1, WM_SHOWWINDOW, 0x1, 0x0)",
+                    "windowProcedure(hwnd1, WM_ACTIVATE, 0x1, 0x0)",
+                    "windowProcedure(hwnd1, WM_SIZE, 0x0, 0x2310310)", // 784 x 561
+                    "windowProcedure(hwnd1, WM_MOVE, 0x0, 0x0)",
+                    "windowProcedure(hwnd1, WM_SETFOCUS, 0x0, 0x0)"}); // SetFocus's
     expectSequence(programCalls(), openCalls(false));
     EXPECT_TRUE(inputState.windowActive);
     EXPECT_EQ(displayWindow.windowHandle, td::programWindow());

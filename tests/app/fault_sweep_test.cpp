@@ -40,6 +40,8 @@ const Documented documented[] = {
     {"RegisterClassA", 1, Effect::openFails, "Failed To Register The Window Class."},
     {"ChangeDisplaySettingsA", 1, Effect::fallsBack, nullptr},
     {"CreateWindowExA", 1, Effect::openFails, "Window Creation Error."},
+    // The first is WM_NCCREATE's: its failure (0) refuses the window, as on Windows.
+    {"DefWindowProcA", 1, Effect::openFails, "Window Creation Error."},
     {"GetDC", 1, Effect::openFails, "Can't Create A GL Device Context."},
     {"ChoosePixelFormat", 1, Effect::openFails, "Can't Find A Suitable PixelFormat."},
     {"SetPixelFormat", 1, Effect::openFails, "Can't Set The PixelFormat."},
@@ -187,7 +189,8 @@ void expectEachHandleGivenBackOnce(const SweepCase& c) {
     const auto acquired = [&](const char* name) {
         return td::callCount(name) > 0 && !failed(c, name, 1) ? 1 : 0;
     };
-    const int window = acquired("CreateWindowExA");
+    // A failed WM_NCCREATE (the first DefWindowProcA) refuses the window as a failed call does.
+    const int window = acquired("CreateWindowExA") * (failed(c, "DefWindowProcA", 1) ? 0 : 1);
     const int device = acquired("GetDC");
     const int context = acquired("wglCreateContext");
     // The question may fail and so choose full screen: the log, not the case, tells.

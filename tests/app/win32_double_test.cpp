@@ -6,8 +6,9 @@
 namespace tessarine::app_tests {
 namespace {
 
-LRESULT CALLBACK recordingProcedure(HWND, UINT message, WPARAM wParam, LPARAM) {
-    return message == WM_KEYDOWN ? static_cast<LRESULT>(wParam) + 1 : 0;
+LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return message == WM_KEYDOWN ? static_cast<LRESULT>(wParam) + 1
+                                 : DefWindowProcA(window, message, wParam, lParam);
 }
 
 HWND createTestWindow() {
@@ -58,7 +59,7 @@ TEST_F(AppTest, HandlesAreCheckedAsWindowsChecksThem) {
     EXPECT_EQ(GetDC(window), dc) << "one device context per window";
     EXPECT_EQ(wglCreateContext(dc), nullptr) << "no pixel format yet";
     EXPECT_TRUE(SetPixelFormat(dc, 3, nullptr));
-    EXPECT_FALSE(SetPixelFormat(dc, 3, nullptr)) << "a pixel format is set once";
+    EXPECT_FALSE(SetPixelFormat(dc, 4, nullptr)) << "a pixel format is set once";
     HGLRC context = wglCreateContext(dc);
     EXPECT_TRUE(wglMakeCurrent(dc, context));
     EXPECT_TRUE(wglDeleteContext(context));

@@ -51,7 +51,8 @@ struct Run {
 
     FuzzInput script;
     InputModel model;
-    std::deque<Queued> queue; // our copy of the double's queue
+    std::deque<Queued> queue; // our copy of the double's posted messages
+    bool quitPending = false; // PostQuitMessage's WM_QUIT, which comes after every posted one
     bool batchPosted = false; // messages wait to be taken before the next idle pass
     bool lastPeekIdle = false;
     bool escapeAtLastIdle = false;
@@ -192,7 +193,7 @@ void beforeDispatch() {
 }
 
 void beforePostQuit() {
-    run->queue.push_back({false, {WM_QUIT, 0, 0}});
+    run->quitPending = true;
 }
 
 void installHooks() {
@@ -229,13 +230,15 @@ void checkEnd(int exitStatus) {
               "the loop ended on a message not WM_QUIT");
         check(exitStatus == static_cast<int>(run->queue.front().message.wParam),
               "the exit status is not the WM_QUIT's wParam");
+    } else if (run->quitPending) {
+        check(exitStatus == 0, "the exit status is not PostQuitMessage's 0");
     } else {
         check(run->lastPeekIdle && run->escapeAtLastIdle, "the loop ended without a reason");
         check(exitStatus == static_cast<int>(run->lastTaken),
               "the exit status after Escape is not the last message's wParam");
     }
     expectModel("input state differs from the messages delivered, at the end");
-    const bool endedAtIdle = run->queue.empty();
+    const bool endedAtIdle = run->queue.empty() && !run->quitPending;
     check(td::callCount("SwapBuffers") == run->idlePasses - (endedAtIdle ? 1 : 0),
           "not one buffer swap per idle pass that went on");
 }

@@ -14,7 +14,8 @@ using e2e::Rectangle;
 
 constexpr LPARAM size800x600 = MAKELPARAM(800, 600);
 
-TEST(Classes, RegistrationNeedsAProcedureAndAFreshName) {
+// A class without a procedure is the contract's row (tests/win32_contract/class_rows.cpp).
+TEST(Classes, RegistrationNeedsAFreshName) {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = loggingProcedure;
     windowClass.lpszClassName = "Fresh";
@@ -24,9 +25,6 @@ TEST(Classes, RegistrationNeedsAProcedureAndAFreshName) {
     windowClass.lpszClassName = "FRESH"; // class names ignore case
     EXPECT_EQ(RegisterClassA(&windowClass), 0);
     windowClass.lpszClassName = "";
-    EXPECT_EQ(RegisterClassA(&windowClass), 0);
-    windowClass.lpszClassName = "Other";
-    windowClass.lpfnWndProc = nullptr;
     EXPECT_EQ(RegisterClassA(&windowClass), 0);
     EXPECT_EQ(RegisterClassA(nullptr), 0);
 
@@ -39,83 +37,34 @@ TEST(Classes, RegistrationNeedsAProcedureAndAFreshName) {
     DestroyWindow(byAtom);
 }
 
-TEST(Windows, CreateShowAndDestroySendWhatWindowsSends) {
+// The messages of creating, showing and destroying are the contract's (tests/win32_contract/);
+// here, what the X server sees of them.
+TEST(Windows, AppearOnlyOnceShownAndGoWhenDestroyed) {
     registerLoggingClass("Lifecycle");
-    messageLog().clear();
     const HWND window =
         CreateWindowExA(WS_EX_APPWINDOW, "Lifecycle", "Tessarine", WS_OVERLAPPEDWINDOW, 0, 0, 800,
                         600, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
-    // No window manager frames it here, so the client area is the whole 800 by 600.
-    EXPECT_EQ(compareLog({{WM_NCCREATE, 0, 0, true},
-                          {WM_CREATE, 0, 0, true},
-                          {WM_SIZE, SIZE_RESTORED, size800x600},
-                          {WM_MOVE, 0, 0}}),
-              "");
     e2e::XClient client(ScreenEnvironment::display());
     EXPECT_EQ(client.findWindow("Tessarine"), 0u) << "created hidden";
 
     messageLog().clear();
     EXPECT_FALSE(ShowWindow(window, SW_SHOW)) << "it was hidden before";
-    EXPECT_EQ(compareLog({{WM_SHOWWINDOW, TRUE, 0}, {WM_ACTIVATE, WA_ACTIVE, 0}}), "");
+    // No window manager frames it here, so the client area is the whole 800 by 600.
+    EXPECT_EQ(compareLog({{WM_SHOWWINDOW, TRUE, 0},
+                          {WM_ACTIVATE, WA_ACTIVE, 0},
+                          {WM_SETFOCUS, 0, 0},
+                          {WM_SIZE, SIZE_RESTORED, size800x600},
+                          {WM_MOVE, 0, 0}}),
+              "");
     const e2e::WindowId shown = client.waitForWindow("Tessarine", test_support::Milliseconds(2000));
     EXPECT_NE(shown, 0u);
     if (shown != 0) {
         EXPECT_EQ(client.classOf(shown), "Tessarine") << "the name a taskbar shows for it";
     }
 
-    messageLog().clear();
     EXPECT_TRUE(DestroyWindow(window));
-    EXPECT_EQ(compareLog({{WM_SHOWWINDOW, FALSE, 0},
-                          {WM_ACTIVATE, WA_INACTIVE, 0},
-                          {WM_DESTROY, 0, 0},
-                          {WM_NCDESTROY, 0, 0}}),
-              "");
-    EXPECT_EQ(GetDC(window), nullptr) << "the handle is gone";
-    EXPECT_FALSE(DestroyWindow(window));
     EXPECT_TRUE(client.waitUntilNoWindow("Tessarine", test_support::Milliseconds(2000)));
-}
-
-TEST(Windows, RefusedCreationLeavesNoWindow) {
-    registerLoggingClass("Refused");
-    messageLog().clear();
-    failCreation = true;
-    const HWND window = CreateWindowExA(0, "Refused", "x", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr,
-                                        nullptr, nullptr);
-    failCreation = false;
-    EXPECT_EQ(window, nullptr);
-    EXPECT_EQ(compareLog({{WM_NCCREATE, 0, 0, true},
-                          {WM_CREATE, 0, 0, true},
-                          {WM_DESTROY, 0, 0},
-                          {WM_NCDESTROY, 0, 0}}),
-              "");
-}
-
-TEST(Windows, CreateStructCarriesTheArguments) {
-    registerLoggingClass("Described");
-    static CREATESTRUCTA seen{};
-    struct Capture {
-        static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-            if (message == WM_CREATE) {
-                seen = *reinterpret_cast<const CREATESTRUCTA*>(lParam);
-            }
-            return DefWindowProcA(window, message, wParam, lParam);
-        }
-    };
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = Capture::procedure;
-    windowClass.lpszClassName = "Capture";
-    RegisterClassA(&windowClass);
-    int creationData = 7;
-    const HWND window = CreateWindowExA(WS_EX_APPWINDOW, "Capture", "Title", WS_POPUP, 0, 0, 320,
-                                        200, nullptr, nullptr, nullptr, &creationData);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(seen.lpCreateParams, &creationData);
-    EXPECT_EQ(seen.cx, 320);
-    EXPECT_EQ(seen.cy, 200);
-    EXPECT_EQ(seen.style, static_cast<LONG>(WS_POPUP));
-    EXPECT_EQ(seen.dwExStyle, WS_EX_APPWINDOW);
-    DestroyWindow(window);
 }
 
 // A framed window keeps the outer rectangle asked for; its client area shrinks by the frame,

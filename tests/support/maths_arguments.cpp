@@ -41,6 +41,16 @@ std::string mathsArgumentLines() {
             addLine(text, -static_cast<double>(x));
         }
     }
+    // The large arguments, where the reduction's integer products run (in 32-bit halves where the
+    // compiler has no 128-bit integer): 4,000 over every exponent from 2^10 to the largest double,
+    // and the worst case of reduction for doubles, 6381956970095103 2^797, with its neighbours.
+    for (int i = 0; i < 4000; ++i) {
+        const double x = std::ldexp(1.0 + static_cast<double>(i % 1013) / 1013.0, 10 + i % 1014);
+        addLine(text, i % 2 == 0 ? x : -x);
+    }
+    for (double x = std::ldexp(6381956970095103.0, 797), i = 0; i < 4;
+         ++i, x = std::nextafter(x, 0))
+        addLine(text, x);
     return text;
 }
 

@@ -193,9 +193,9 @@ TEST(TraceCli, InfoGivesWhatDecidesTheBitsOneFactALine) {
     ASSERT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.err, "");
     const auto lines = linesOf(result.out);
-    const char* labels[] = {"compiler: ",        "target: ",        "doubles computed in: ",
-                            "FLT_EVAL_METHOD: ", "maths library: ", "x87 control word at entry: ",
-                            "vector unit: "};
+    const char* labels[] = {"version: tessarine ",         "compiler: ",        "target: ",
+                            "doubles computed in: ",       "FLT_EVAL_METHOD: ", "maths library: ",
+                            "x87 control word at entry: ", "vector unit: "};
     ASSERT_EQ(lines.size(), std::size(labels)) << result.out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].rfind(labels[i], 0), 0u) << lines[i];
@@ -205,18 +205,18 @@ TEST(TraceCli, InfoGivesWhatDecidesTheBitsOneFactALine) {
     // The unit this processor takes, as the step in this process takes it: the last line.
     EXPECT_EQ(lines.back().rfind(std::string("vector unit: ") + step::vectorUnit() + " (", 0), 0u)
         << lines.back();
-    EXPECT_EQ(lines[3], "FLT_EVAL_METHOD: " + std::to_string(FLT_EVAL_METHOD));
+    EXPECT_EQ(lines[4], "FLT_EVAL_METHOD: " + std::to_string(FLT_EVAL_METHOD));
 #if TESSARINE_SYSTEM_MATH
-    EXPECT_EQ(lines[4], std::string("maths library: glibc ") + gnu_get_libc_version() + " libm");
+    EXPECT_EQ(lines[5], std::string("maths library: glibc ") + gnu_get_libc_version() + " libm");
 #else
-    EXPECT_EQ(lines[4], "maths library: tessarine's own (sin, cos, acos: correctly rounded)");
+    EXPECT_EQ(lines[5], "maths library: tessarine's own (sin, cos, acos: correctly rounded)");
 #endif
 #if defined(__x86_64__)
-    EXPECT_EQ(lines[1].rfind("target: x86_64-", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2], "doubles computed in: SSE2");
+    EXPECT_EQ(lines[2].rfind("target: x86_64-", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "doubles computed in: SSE2");
     // Linux hands every process the x87 as FNINIT leaves it (64-bit significands), and glibc's
     // start-up keeps it: read as it was, not as some code of ours left it.
-    EXPECT_EQ(lines[5], "x87 control word at entry: 0x037F");
+    EXPECT_EQ(lines[6], "x87 control word at entry: 0x037F");
 #endif
 }
 

@@ -22,12 +22,15 @@ TEST(TraceMath, GivesEachResultAsBitsOneALine) {
         const char* input;
         const char* output;
     } cases[] = {
-        // Values from MPFR: the float pi, pi/2 (0x...60000000) and the scatter's 359 radians.
+        // Values from MPFR: the float pi, pi/2 (0x...60000000), the scatter's 359 radians, the
+        // largest double.
         {"acos", "0000000000000000\n3ff0000000000000\nbff0000000000000\n",
          "3ff921fb54442d18\n0000000000000000\n400921fb54442d18\n"},
         {"sin", "400921FB60000000\r\n8000000000000000\n4076700000000000",
          "be7777a5cf72cec6\n8000000000000000\n3fe837e32fffdc26\n"},
         {"cos", "0000000000000000\n3ff921fb60000000\n", "3ff0000000000000\nbe6777a5cf72cecc\n"},
+        {"cos", "7fefffffffffffff\n", "bfefffe62ecfab75\n"},  // the largest double: no NaN
+        {"sin", "7ff0000000000000\n", "7ff8000000000000\n"},  // infinity: NaN
         {"acos", "3ff0000000000001\n", "7ff8000000000000\n"}, // outside [-1, 1]: NaN
         {"sin", "", ""},
     };

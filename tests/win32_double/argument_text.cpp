@@ -16,6 +16,10 @@ std::string nameOf(const void* handle) {
         return "icon";
     if (handle == cursorHandle())
         return "cursor";
+    const std::vector<HWND>& windows = state().windows;
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        if (handle == windows[i])
+            return "hwnd" + std::to_string(i + 1);
     const std::uintptr_t kind = value >> 16;
     const std::uintptr_t serial = value & 0xFFFF;
     if (kind == windowKind)

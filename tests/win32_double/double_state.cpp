@@ -1,6 +1,9 @@
-// The double's one record, its reset, and its handles: fixed values by kind, so that the log can
-// name them and every reset numbers them from 1 again.
+// The double's one record, its reset (the shipped records' too), and its handles: fixed values by
+// kind, so that the log can name them and every reset numbers them from 1 again.
 #include "double_state.h"
+
+#include "common/message_queue.h"
+#include "common/window_classes.h"
 
 namespace tessarine::testdouble {
 
@@ -20,10 +23,10 @@ void reset() {
                 s.backend->destroyContext(context.real);
     }
     s = DoubleState{};
-}
-
-HWND windowHandle(std::size_t index) {
-    return reinterpret_cast<HWND>((windowKind << 16) + index + 1);
+    common::windowList().windows.clear();
+    common::windowList().focus = nullptr;
+    common::threadQueue() = common::MessageQueue{};
+    common::classRegistry() = common::ClassRegistry{};
 }
 
 HDC deviceHandle(std::size_t index) {
@@ -44,11 +47,9 @@ std::ptrdiff_t indexOf(const void* handle, std::uintptr_t kind, std::size_t size
 }
 } // namespace
 
+// Every window in the shipped list is one of the double's.
 WindowEntry* findWindow(HWND window) {
-    const auto i = indexOf(window, windowKind, state().windows.size());
-    if (i < 0 || !state().windows[i].alive)
-        return nullptr;
-    return &state().windows[i];
+    return static_cast<WindowEntry*>(common::findWindow(window));
 }
 
 DeviceContextEntry* findDevice(HDC dc) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/common_windows.h"
 #include "win32_double.h"
 
 namespace tessarine::testdouble {
@@ -25,21 +26,15 @@ struct Hook {
     std::function<void()> action;
 };
 
-struct QueuedMessage {
-    bool toProgramWindow;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
+// The shipped window record (common/common_windows.h) with the double's device context.
+struct WindowEntry : common::Window {
+    HDC deviceContext = nullptr; // the class is CS_OWNDC: one private device context per window
 };
 
-struct WindowEntry {
+// The procedure a class was registered with: the registry holds the double's logging one.
+struct ClassProcedure {
+    const common::WindowClass* windowClass;
     WNDPROC procedure;
-    DWORD style;
-    bool alive;
-    bool visible;
-    HDC deviceContext; // the class is CS_OWNDC: one private device context per window
-    LPARAM clientSize; // as WM_SIZE reports it when the window is not minimised
-    bool minimised;
 };
 
 struct DeviceContextEntry {
@@ -59,13 +54,11 @@ struct DoubleState {
     std::vector<Failure> failures;
     std::vector<Hook> hooks;
     std::deque<int> boxAnswers;
-    std::deque<QueuedMessage> queue;
-    std::map<std::string, WNDPROC, std::less<>> classes;
-    std::vector<WindowEntry> windows;        // hwnd n is windows[n - 1]
+    std::vector<HWND> windows; // hwnd n is windows[n - 1], live or not
+    std::vector<ClassProcedure> procedures;
     std::vector<DeviceContextEntry> devices; // hdc n is devices[n - 1]
     std::vector<ContextEntry> contexts;      // hglrc n is contexts[n - 1]
     HGLRC current = nullptr;
-    HWND focus = nullptr;
     bool displayChanged = false;
     int cursorCount = 0;
     int emptyPeeks = 0;
@@ -86,17 +79,15 @@ std::optional<LONG_PTR> enterCall(const char* name, std::string arguments, LONG_
 
 // Delivers a message to a window's procedure, logging the delivery.
 LRESULT deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// What the class registry holds for every class: logs each delivery, then calls the procedure
+// the class was registered with.
+LRESULT CALLBACK loggingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Minimising and restoring a window, with the messages Windows sends on the way.
-void minimiseWindow(HWND window);
-void restoreWindow(HWND window);
-
-// Handles: fixed values by kind (the high bits) and serial (the low 16, from 1), so the log can
-// name them.
+// Handles: windows are the shipped records, named by the order they were made in; the rest are
+// fixed values by kind (the high bits) and serial (the low 16, from 1), so the log can name them.
 constexpr std::uintptr_t windowKind = 2;
 constexpr std::uintptr_t deviceKind = 3;
 constexpr std::uintptr_t contextKind = 4;
-HWND windowHandle(std::size_t index);
 HDC deviceHandle(std::size_t index);
 HGLRC contextHandle(std::size_t index);
 WindowEntry* findWindow(HWND window); // null unless a live window

@@ -1,8 +1,8 @@
-// The double's device contexts, WGL contexts and SwapBuffers. Bookkeeping only, unless a
-// ContextBackend puts a real GL context behind each rendering context.
-// Supported: one own device context per window (CS_OWNDC), contexts on a device context with a
-// pixel format, current on one device context at a time; SwapBuffers counts a present only for
-// the current context's own device context. Missing: GetDC(NULL), shared lists, wglGetProcAddress.
+// The double's WGL contexts and SwapBuffers (each window's own device context is windows.cpp's).
+// Bookkeeping only, unless a ContextBackend puts a real GL context behind each rendering context.
+// Supported: contexts on a device context with a pixel format, current on one device context at
+// a time; SwapBuffers counts a present only for the current context's own device context.
+// Missing: GetDC(NULL), shared lists, wglGetProcAddress.
 #include "double_state.h"
 
 namespace tessarine::testdouble {
@@ -35,27 +35,6 @@ void setContextBackend(ContextBackend* backend) {
 using namespace tessarine::testdouble;
 
 extern "C" {
-
-HDC WINAPI GetDC(HWND window) {
-    if (enterCall("GetDC", nameOf(window), 0))
-        return nullptr;
-    WindowEntry* entry = findWindow(window);
-    if (entry == nullptr)
-        return nullptr;
-    if (entry->deviceContext == nullptr) {
-        state().devices.push_back({window, 0});
-        entry = findWindow(window);
-        entry->deviceContext = deviceHandle(state().devices.size() - 1);
-    }
-    return entry->deviceContext;
-}
-
-int WINAPI ReleaseDC(HWND window, HDC dc) {
-    if (enterCall("ReleaseDC", joined({nameOf(window), nameOf(dc)}), 0))
-        return 0;
-    const WindowEntry* entry = findWindow(window);
-    return entry != nullptr && dc != nullptr && entry->deviceContext == dc ? 1 : 0;
-}
 
 BOOL WINAPI SwapBuffers(HDC dc) {
     if (enterCall("SwapBuffers", nameOf(dc), FALSE))

@@ -41,8 +41,9 @@ BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* requ
                   request ? sizeof *request : 0))
         return FALSE;
     DeviceContextEntry* device = findDevice(dc);
-    // A window's pixel format can be set once only.
-    if (device == nullptr || format <= 0 || device->pixelFormat != 0)
+    // A window's pixel format can be set once only (setting the same one again changes nothing).
+    if (device == nullptr || format <= 0 ||
+        (device->pixelFormat != 0 && device->pixelFormat != format))
         return FALSE;
     device->pixelFormat = format;
     return TRUE;

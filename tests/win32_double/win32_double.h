@@ -19,7 +19,8 @@
 // - The windowed client area is the outer size less a 16 by 39 frame; a WS_POPUP window's client
 //   area is its outer size.
 // - An unscripted message box answers with its first button (IDOK, IDYES).
-// - PostQuitMessage appends WM_QUIT to the queue. After the idle limit of empty PeekMessageA
+// - PostQuitMessage makes WM_QUIT pending, as on Windows. After the idle limit of empty
+// PeekMessageA
 //   calls (1000 by default) the double posts WM_QUIT with runawayExitCode itself, so a loop that
 //   never ends fails its test instead of hanging it.
 // - The handles it is given are checked as Windows would: GetDC of a destroyed window, a second
@@ -85,11 +86,15 @@ void onCall(std::string_view name, int nth, std::function<void()> action);
 void setDefWindowProcResult(LRESULT result);
 
 // ---- The message queue --------------------------------------------------------------------------
-// Appends a message for the program's window: the live window created last, looked up when the
-// message is taken (no window then: a thread message).
+// The queue is the shipped one: posted messages come out in order, then a PostQuitMessage's
+// WM_QUIT, then input.
+// Posts a message for the program's window, as PostMessageA does: the live window created last,
+// looked up when the message is taken (no window then: a thread message).
 void postMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-// Appends a message for the thread itself (hwnd null), such as WM_QUIT from elsewhere.
+// Posts a message for the thread itself (hwnd null), such as WM_QUIT from elsewhere.
 void postThreadMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// Input for the program's window, as the user's keys arrive: after a pending WM_QUIT.
+void postInput(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // Sends a message straight to the program's window procedure, as the system does from inside
 // its own calls; returns the procedure's result (0 when there is no window).
 LRESULT sendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

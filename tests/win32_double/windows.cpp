@@ -1,75 +1,54 @@
-// The double's windows: creation, showing, focus and destruction, with the messages Windows sends
-// on the way (see win32_double.h), and minimising and restoring.
+// The double's windows: the shipped rules (common/common_windows.h) over native hooks that only
+// keep books, so creation, showing, focus and destruction send what the shipped layers send;
+// minimising and restoring happen at once, with the messages Windows sends on the way; each
+// window's own device context (CS_OWNDC), named hdcN in the log.
 // Supported: top-level windows of a registered class, WS_POPUP without a frame, a framed window's
-// client area 16 by 39 pixels smaller; WM_CREATE answering -1 fails the creation.
-// Missing: child windows, menus, moving and resizing after creation, WM_PAINT.
+// client area 16 by 39 pixels smaller. Missing: child windows, menus, moving and resizing after
+// creation, WM_PAINT.
 #include "double_state.h"
 
 namespace tessarine::testdouble {
 namespace {
 
-// The client area inside the outer size: a caption and thick frame take 16 by 39 pixels.
-LPARAM clientSize(DWORD style, int width, int height) {
-    if ((style & WS_POPUP) == 0) {
-        width -= 16;
-        height -= 39;
-    }
-    return MAKELPARAM(static_cast<WORD>(width < 0 ? 0 : width),
-                      static_cast<WORD>(height < 0 ? 0 : height));
+// A caption and thick frame take 16 by 39 pixels.
+void clientSize(const common::Window& window, int& width, int& height) {
+    const bool framed = (window.style & WS_POPUP) == 0;
+    width = std::max(0, window.width - (framed ? 16 : 0));
+    height = std::max(0, window.height - (framed ? 39 : 0));
 }
 
-void sendDestroyMessages(HWND window) {
-    deliver(window, WM_DESTROY, 0, 0);
-    deliver(window, WM_NCDESTROY, 0, 0);
-    if (WindowEntry* entry = findWindow(window))
-        entry->alive = false;
-    if (state().focus == window)
-        state().focus = nullptr;
+bool nameWindow(common::Window& window) {
+    state().windows.push_back(common::handleOf(window));
+    return true;
 }
 
-void giveFocus(HWND window) {
-    if (state().focus == window)
-        return;
-    state().focus = window;
-    deliver(window, WM_SETFOCUS, 0, 0);
+void minimise(common::Window& window) {
+    common::reportMinimized(common::handleOf(window));
 }
+
+void restore(common::Window& window) {
+    common::reportRestored(common::handleOf(window), false);
+}
+
+void maximise(common::Window& window) {
+    common::reportRestored(common::handleOf(window), true);
+}
+
+const common::WindowHooks hooks{nameWindow, nullptr,  nullptr, nullptr,
+                                clientSize, minimise, restore, maximise};
 
 } // namespace
-
-void minimiseWindow(HWND window) {
-    WindowEntry* entry = findWindow(window);
-    if (entry == nullptr || entry->minimised)
-        return;
-    entry->minimised = true;
-    deliver(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
-    if (state().focus == window) {
-        state().focus = nullptr;
-        deliver(window, WM_KILLFOCUS, 0, 0);
-    }
-    deliver(window, WM_SIZE, SIZE_MINIMIZED, 0);
-}
 
 HWND programWindow() {
     const auto& windows = state().windows;
     for (std::size_t i = windows.size(); i-- > 0;)
-        if (windows[i].alive)
-            return windowHandle(i);
+        if (findWindow(windows[i]) != nullptr)
+            return windows[i];
     return nullptr;
 }
 
 bool windowExists(HWND window) {
     return findWindow(window) != nullptr;
-}
-
-void restoreWindow(HWND window) {
-    WindowEntry* entry = findWindow(window);
-    if (entry == nullptr || !entry->minimised)
-        return;
-    entry->minimised = false;
-    const LPARAM client = entry->clientSize;
-    deliver(window, WM_SIZE, SIZE_RESTORED, client);
-    deliver(window, WM_ACTIVATE, WA_ACTIVE, 0);
-    giveFocus(window);
 }
 
 } // namespace tessarine::testdouble
@@ -87,52 +66,21 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                 nameOf(menu), nameOf(instance), nameOf(param)});
     if (enterCall("CreateWindowExA", arguments, 0))
         return nullptr;
-    if (className == nullptr)
-        return nullptr;
-    auto found = state().classes.find(std::string_view(className));
-    if (found == state().classes.end())
-        return nullptr;
-
-    const LPARAM client = clientSize(style, width, height);
-    state().windows.push_back(
-        {found->second, style, true, (style & WS_VISIBLE) != 0, nullptr, client, false});
-    HWND window = windowHandle(state().windows.size() - 1);
-    if (deliver(window, WM_CREATE, 0, 0) == -1) {
-        sendDestroyMessages(window);
-        return nullptr;
-    }
-    deliver(window, WM_SIZE, SIZE_RESTORED, client);
-    deliver(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
-    return window;
+    return tessarine::common::createWindow(
+        std::make_unique<WindowEntry>(), hooks,
+        {exStyle, className, windowName, style, x, y, width, height, parent, menu, param});
 }
 
 BOOL WINAPI DestroyWindow(HWND window) {
     if (enterCall("DestroyWindow", nameOf(window), FALSE))
         return FALSE;
-    if (findWindow(window) == nullptr)
-        return FALSE;
-    sendDestroyMessages(window);
-    return TRUE;
+    return tessarine::common::destroyWindow(window);
 }
 
 BOOL WINAPI ShowWindow(HWND window, int command) {
     if (enterCall("ShowWindow", joined({nameOf(window), std::to_string(command)}), FALSE))
         return FALSE;
-    WindowEntry* entry = findWindow(window);
-    if (entry == nullptr)
-        return FALSE;
-    const bool wasVisible = entry->visible;
-    entry->visible = command != SW_HIDE;
-    if (command == SW_MINIMIZE)
-        minimiseWindow(window);
-    if (command == SW_RESTORE)
-        restoreWindow(window);
-    if (command == SW_SHOW && !wasVisible) {
-        deliver(window, WM_SHOWWINDOW, TRUE, 0);
-        deliver(window, WM_ACTIVATE, WA_ACTIVE, 0);
-        giveFocus(window);
-    }
-    return wasVisible;
+    return tessarine::common::showWindow(window, command);
 }
 
 BOOL WINAPI SetForegroundWindow(HWND window) {
@@ -144,11 +92,27 @@ BOOL WINAPI SetForegroundWindow(HWND window) {
 HWND WINAPI SetFocus(HWND window) {
     if (enterCall("SetFocus", nameOf(window), 0))
         return nullptr;
-    if (findWindow(window) == nullptr)
+    return tessarine::common::setFocus(window);
+}
+
+HDC WINAPI GetDC(HWND window) {
+    if (enterCall("GetDC", nameOf(window), 0))
         return nullptr;
-    HWND previous = state().focus;
-    giveFocus(window);
-    return previous;
+    WindowEntry* entry = findWindow(window);
+    if (entry == nullptr)
+        return nullptr;
+    if (entry->deviceContext == nullptr) {
+        state().devices.push_back({window, 0});
+        entry->deviceContext = deviceHandle(state().devices.size() - 1);
+    }
+    return entry->deviceContext;
+}
+
+int WINAPI ReleaseDC(HWND window, HDC dc) {
+    if (enterCall("ReleaseDC", joined({nameOf(window), nameOf(dc)}), 0))
+        return 0;
+    const WindowEntry* entry = findWindow(window);
+    return entry != nullptr && dc != nullptr && entry->deviceContext == dc ? 1 : 0;
 }
 
 } // extern "C"

@@ -3,6 +3,8 @@
 //   tessarine-capture --frame N -o FILE.png                       the N-th frame (N >= 1)
 //   tessarine-capture --frames A..B [--every K] -o DIR            DIR/frame-000123.png per frame
 //   tessarine-capture --frames A..B [--every K] --gif FILE.gif    one animated GIF
+//   tessarine-capture --version                                   "tessarine-capture x.y.z
+//   (commit)"
 //
 // Bad arguments: a usage line and status 2 (--help: the usage and more on stdout, status 0); a
 // file named for another format: a line that says so, status 2. No offscreen GL or a path that
@@ -26,6 +28,7 @@
 #include "temporary_files.h"
 #include "tools/common/guarded_main.h"
 #include "tools/common/progress.h"
+#include "tools/common/version.h"
 
 namespace {
 
@@ -140,6 +143,9 @@ int runCapture(const CaptureOptions& options, FrameCapture& capture) {
 }
 
 int captureMain(int argc, char** argv) {
+    if (tessarine::tools::asksForVersion(argc, argv)) {
+        return tessarine::tools::printVersion("tessarine-capture");
+    }
     if (asksForHelp(argc, argv)) {
         std::fputs(captureUsage, stdout);
         std::fputs(captureHelp, stdout);

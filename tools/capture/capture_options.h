@@ -22,6 +22,8 @@ inline constexpr const char* captureHelp =
     "  --frames A..B --gif FILE     frames A to B as one animated GIF89a, 25 frames a second,\n"
     "                               looping forever\n"
     "  --every K                    with --frames: only every K-th frame from A on\n"
+    "  --version                    \"tessarine-capture x.y.z (commit)\"; no commit for a\n"
+    "                               tagged release\n"
     "\n"
     "A PNG file holds the frame's exact colours: a palette image when it has at most 256 (the\n"
     "swarm's frames do), its indices 1, 2, 4 or 8 bits as few as the colours need, else 8-bit\n"

@@ -1,5 +1,6 @@
 // The facts come from the compiler's own macros and from the running process, not from the build
-// script, except the target triple, which only the compiler driver knows (TESSARINE_TARGET).
+// script, except the target triple, which only the compiler driver knows (TESSARINE_TARGET), and
+// the version, which the build works out from the source tree.
 #include "build_facts.h"
 
 #include <cfloat>
@@ -8,6 +9,7 @@
 
 #include "sim/vector_unit.h"
 #include "tools/common/checked_output.h"
+#include "tools/common/version.h"
 #include "tools/common/x87_at_entry.h"
 
 #if defined(__GLIBC__)
@@ -122,6 +124,7 @@ std::string vectorUnitLine() {
 } // namespace
 
 void printBuildFacts() {
+    printOutput("version: tessarine %s\n", versionText());
     printOutput("compiler: %s\n", compiler().c_str());
     printOutput("target: %s\n", TESSARINE_TARGET);
     printOutput("doubles computed in: %s\n", doubleUnit());

@@ -7,6 +7,7 @@
 //   tessarine-trace soak N             N steps from the start layout, every value watched
 //   tessarine-trace soak-crowded N     the same from a start full of coincident particles
 //   tessarine-trace info               what decides the bits of a run, one fact a line
+//   tessarine-trace --version          "tessarine-trace x.y.z (commit)"
 //   tessarine-trace math sin|cos|acos  our correctly rounded function of each 16-hex-digit
 //                                      double bit pattern on stdin, one a line, the same way out
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "tools/common/checked_output.h"
 #include "tools/common/guarded_main.h"
 #include "tools/common/progress.h"
+#include "tools/common/version.h"
 
 namespace {
 
@@ -56,10 +58,11 @@ constexpr const char* help =
     "  soak N           N steps from the start layout, every value watched: \"steps N\", the\n"
     "                   largest |x|, |y|, |vx|, |vy| as round-trip decimals, \"finite yes\"\n"
     "  soak-crowded N   the same from a start full of coincident particles\n"
-    "  info             what decides the bits of a run (compiler, target, maths library,\n"
-    "                   vector unit), one \"name: value\" a line\n"
+    "  info             what decides the bits of a run (version, compiler, target, maths\n"
+    "                   library, vector unit), one \"name: value\" a line\n"
     "  math F           our correctly rounded F (sin, cos or acos) of each double on stdin,\n"
     "                   its bits as 16 hex digits a line; the results the same way\n"
+    "  --version        \"tessarine-trace x.y.z (commit)\"; no commit for a tagged release\n"
     "\n"
     "Floats are their 32 bits as 8 hex digits. Status: 0 done; 1 a value stopped being finite,\n"
     "a line given to math is not 16 hex digits or its input cannot be read, the output cannot\n"
@@ -217,6 +220,9 @@ int run(int argc, char** argv) {
 // The output is checked whatever the run's own status: a soak that found a non-finite value
 // still has to say so in full.
 int traceMain(int argc, char** argv) {
+    if (tessarine::tools::asksForVersion(argc, argv)) {
+        return tessarine::tools::printVersion("tessarine-trace");
+    }
     const std::string_view first = argc == 2 ? argv[1] : "";
     if (first == "--help" || first == "-h") {
         printOutput("%s%s", usage, help);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "half_pi_limbs.h"
+#include "payne_hanek.h"
 #include "wide_fixed.h"
 
 namespace tessarine::maths::rounded {
@@ -43,6 +44,20 @@ template <int N> FixedSineCosine<N> taylorSineCosine(const WideFixed<N>& r) {
     return {sine, cosine, 3 * k + 5};
 }
 
+// (sin r, cos r) turned on by q quarter turns.
+template <int N> FixedSineCosine<N> quarterTurns(const FixedSineCosine<N>& z, std::uint32_t q) {
+    switch (q & 3) {
+    case 1:
+        return {z.cosine, -z.sine, z.errorUnits};
+    case 2:
+        return {-z.sine, -z.cosine, z.errorUnits};
+    case 3:
+        return {-z.cosine, z.sine, z.errorUnits};
+    default:
+        return z;
+    }
+}
+
 // sin x and cos x for |x| < 2^30, x given exactly in fixed point. x = q pi/2 + r with q the
 // nearest whole number to x 2/pi (taken in double: being off by one only makes |r| a little
 // larger than pi/4, still < 1), and r off by at most |q| units since pi/2 is short by under one.
@@ -55,20 +70,32 @@ template <int N> FixedSineCosine<N> fixedSineCosine(const WideFixed<N>& x) {
     const WideFixed<N> r = x - (q < 0 ? -offset : offset);
     FixedSineCosine<N> z = taylorSineCosine(r);
     z.errorUnits += qSize;
-    switch (static_cast<std::uint32_t>(q) & 3) {
-    case 1:
-        return {z.cosine, -z.sine, z.errorUnits};
-    case 2:
-        return {-z.sine, -z.cosine, z.errorUnits};
-    case 3:
-        return {-z.cosine, z.sine, z.errorUnits};
-    default:
-        return z;
-    }
+    return quarterTurns(z, static_cast<std::uint32_t>(q));
 }
 
-// The same for a double: one unit more, in case its last bits fell below the fixed point's.
+// sin x and cos x for |x| >= 2^10, any finite double: |x| 2/pi mod 4 = g from Payne and Hanek's
+// window (at most 1 + 2^-9 units below), q the nearest whole number to g and d = g - q, exact,
+// in [-1/2, 1/2]. Then r = d pi/2 is within 4 units of the exact reduced argument: g's shortfall
+// times pi/2 (under 1.58), pi/2's own (under one unit, times |d| <= 1/2) and the product's
+// truncation (under one); |r| <= pi/4 and a little, so the series applies.
+template <int N> FixedSineCosine<N> largeSineCosine(double x) {
+    const WideFixed<N> g = largeQuarters<N>(x < 0 ? -x : x);
+    const std::uint32_t q = g.limb[N - 1] + (g.limb[N - 2] >> 31);
+    WideFixed<N> whole;
+    whole.limb[N - 1] = q;
+    FixedSineCosine<N> z = taylorSineCosine((g - whole) * halfPi<N>());
+    z.errorUnits += 4;
+    z = quarterTurns(z, q);
+    if (x < 0)
+        z.sine = -z.sine;
+    return z;
+}
+
+// The same for a double: below 2^10 one unit more, in case its last bits fell below the fixed
+// point's (the pi/2 multiples' error, |q| units, is then small); from 2^10 on Payne and Hanek's.
 template <int N> FixedSineCosine<N> fixedSineCosine(double x) {
+    if (x >= 0x1p10 || x <= -0x1p10)
+        return largeSineCosine<N>(x);
     FixedSineCosine<N> z = fixedSineCosine(WideFixed<N>::fromDouble(x));
     z.errorUnits += 1;
     return z;

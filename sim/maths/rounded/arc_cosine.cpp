@@ -20,11 +20,14 @@
 //   - the ends: 2 a is exact; pi - 2 a and pi/2 - a add at most 2^-104 and shrink the relative
 //     error, since the result is larger than what it is made of (2 pi/3 or more, pi/3 or more).
 // So the fast path is within 2^-65.8 of the result; the bound used below, 2^-64.5, keeps a margin.
+// The fused build (builds.h) takes each Horner step as one fused multiply-add, rounded once
+// instead of twice: the count above covers it too, and its exact products are the same pairs.
 // Near 1 the result is small but never tiny: for x = 1 - 2^-53, acos x = 2^-26 or so.
 #include <limits>
 
 #include "accurate_arc_cosine.h"
 #include "arcsine_table.h"
+#include "builds.h"
 #include "double_double.h"
 #include "rounded_maths.h"
 #include "ziv_rounding.h"
@@ -34,13 +37,13 @@ namespace {
 
 constexpr double relativeBound = 0x1.6a09e667f3bcdp-65; // 2^-64.5
 
-DoubleDouble squareRoot(double w) {
+template <class Exact> [[gnu::always_inline]] inline DoubleDouble squareRoot(double w) {
     const double hi = __builtin_sqrt(w);
-    const DoubleDouble square = twoProduct(hi, hi);
+    const DoubleDouble square = Exact::product(hi, hi);
     return {hi, ((w - square.hi) - square.lo) / (2.0 * hi)};
 }
 
-DoubleDouble oddSeries(DoubleDouble s) {
+[[gnu::always_inline]] inline DoubleDouble oddSeries(DoubleDouble s) {
     const double z = s.hi * s.hi;
     const double tail =
         s.hi * z *
@@ -48,34 +51,35 @@ DoubleDouble oddSeries(DoubleDouble s) {
     return fastTwoSum(s.hi, s.lo + 0.5 * z * s.lo + tail);
 }
 
-DoubleDouble intervalSeries(DoubleDouble s, int i) {
+template <class Exact>
+[[gnu::always_inline]] inline DoubleDouble intervalSeries(DoubleDouble s, int i) {
     const double* f = arcsineTable[i - 1]; // f0 hi, lo, f1 hi, lo, f2 ... f10
     const double th = s.hi - (2 * i + 1) * (1.0 / 256);
     double q = f[arcsineDegree + 2];
     for (int n = arcsineDegree + 1; n >= 4; --n) {
-        q = f[n] + th * q;
+        q = Exact::multiplyAdd(th, q, f[n]);
     }
     const double tail = th * th * q + 2.0 * f[4] * th * s.lo;
-    const DoubleDouble b = twoProduct(f[2], th);
+    const DoubleDouble b = Exact::product(f[2], th);
     const DoubleDouble u = twoSum(f[0], b.hi);
     return fastTwoSum(u.hi, u.lo + f[1] + b.lo + f[2] * s.lo + f[3] * th + tail);
 }
 
 // asin s for 0 <= s <= 1/2.
-DoubleDouble arcSine(DoubleDouble s) {
+template <class Exact> [[gnu::always_inline]] inline DoubleDouble arcSine(DoubleDouble s) {
     const int i = static_cast<int>(s.hi * 128.0);
-    return i == 0 ? oddSeries(s) : intervalSeries(s, i);
+    return i == 0 ? oddSeries(s) : intervalSeries<Exact>(s, i);
 }
 
-DoubleDouble fastArcCosine(double x) {
+template <class Exact> [[gnu::always_inline]] inline DoubleDouble fastArcCosine(double x) {
     const double size = x < 0 ? -x : x;
     if (size <= 0.5) {
-        const DoubleDouble a = arcSine({size, 0.0});
+        const DoubleDouble a = arcSine<Exact>({size, 0.0});
         const double sign = x < 0 ? -1.0 : 1.0; // pi/2 - asin x, asin odd
         const DoubleDouble d = twoSum(halfPiDoubleDouble[0], -sign * a.hi);
         return fastTwoSum(d.hi, d.lo + (halfPiDoubleDouble[1] - sign * a.lo));
     }
-    const DoubleDouble a = arcSine(squareRoot((1.0 - size) * 0.5));
+    const DoubleDouble a = arcSine<Exact>(squareRoot<Exact>((1.0 - size) * 0.5));
     if (x > 0)
         return {2.0 * a.hi, 2.0 * a.lo};
     const DoubleDouble d = twoSum(piDoubleDouble[0], -2.0 * a.hi);
@@ -96,19 +100,29 @@ double accurateArcCosine(double x, DoubleDouble guess) {
     return guess.hi; // 992 bits undecided: no such double is known, and none is expected
 }
 
-} // namespace
-
-double arcCosine(double x) {
+template <class Exact> [[gnu::always_inline]] inline double arcCosineWith(double x) {
     if (!(x >= -1.0 && x <= 1.0))
         return std::numeric_limits<double>::quiet_NaN();
     if (x == 1.0)
         return 0.0;
     if (x == -1.0)
         return piDoubleDouble[0]; // pi is no midpoint: its nearest double
-    const DoubleDouble y = fastArcCosine(x);
+    const DoubleDouble y = fastArcCosine<Exact>(x);
     if (roundsTo(y.hi, y.lo, y.hi * relativeBound))
         return y.hi;
     return accurateArcCosine(x, y);
 }
+
+} // namespace
+
+double plain::arcCosine(double x) {
+    return arcCosineWith<DekkerProducts>(x);
+}
+
+#if TESSARINE_FUSED_PRODUCTS
+double fused::arcCosine(double x) {
+    return arcCosineWith<FusedProducts>(x);
+}
+#endif
 
 } // namespace tessarine::maths::rounded

@@ -42,4 +42,32 @@ inline DoubleDouble twoProduct(double a, double b) {
     return {p, err};
 }
 
+// The exact products a fast path is built with: Dekker's, for every processor, or one fused
+// multiply-add, in code built for a processor that has it (x86-64 with GCC: builds.cpp picks at
+// the first call). Both give the same pair wherever twoProduct is exact, which every caller's
+// magnitudes ensure, so sine and cosine give the same intermediate values either way, and no
+// bound changes. multiplyAdd (the arc cosine's Horner steps) rounds once in the fused build where
+// the plain one rounds twice; the bound there counts two.
+struct DekkerProducts {
+    static DoubleDouble product(double a, double b) { return twoProduct(a, b); }
+    static double multiplyAdd(double a, double b, double c) { return a * b + c; }
+};
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TESSARINE_FUSED_PRODUCTS 1
+struct FusedProducts {
+    // The instruction itself (the target makes __builtin_fma one), never the C library's fma.
+    [[gnu::target("fma")]] static inline DoubleDouble product(double a, double b) {
+        const double p = a * b;
+        return {p, __builtin_fma(a, b, -p)};
+    }
+    // a b + c rounded once: where an error analysis counts two roundings, it covers one.
+    [[gnu::target("fma")]] static inline double multiplyAdd(double a, double b, double c) {
+        return __builtin_fma(a, b, c);
+    }
+};
+#else
+#define TESSARINE_FUSED_PRODUCTS 0
+#endif
+
 } // namespace tessarine::maths::rounded

@@ -3,7 +3,8 @@
 // build it (MPFR is a test dependency), and one of them compares what it writes with the committed
 // headers byte for byte.
 //
-//   tessarine-maths-tables DIR    writes DIR/half_pi_limbs.h, DIR/sine_table.h, DIR/arcsine_table.h
+//   tessarine-maths-tables DIR    writes DIR/half_pi_limbs.h (pi/2 and 2/pi), DIR/sine_table.h,
+//                                 DIR/arcsine_table.h
 #include <cmath>
 #include <cstdio>
 #include <gmp.h>
@@ -36,6 +37,44 @@ void printDoubleDouble(std::FILE* out, const mpfr_t v) {
     std::fprintf(out, "{%a, %a}", hi, lo);
 }
 
+// The `count` 32-bit limbs of z, the most significant first, and the array's end.
+void printLimbs(std::FILE* out, const mpz_t z, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        mpz_t limb;
+        mpz_init(limb);
+        mpz_fdiv_q_2exp(limb, z, 32 * static_cast<unsigned>(i));
+        mpz_fdiv_r_2exp(limb, limb, 32);
+        std::fprintf(out, "    0x%08lxu,\n", mpz_get_ui(limb));
+        mpz_clear(limb);
+    }
+    std::fprintf(out, "};\n\n");
+}
+
+// 2/pi for Payne and Hanek's reduction: floor(2/pi * 2^(32 limbs - 64)), so that the first two
+// limbs are zero and bit j (from the top) is the bit of weight 2^(63 - j) of 2/pi. A double's
+// exponent then picks its window without ever reaching before the start, from 2^10 up, and 2,048
+// fraction bits reach the last bit the widest accurate path reads at the largest double.
+constexpr int twoOverPiLimbCount = 66;
+
+void writeTwoOverPi(std::FILE* out) {
+    mpfr_t v;
+    mpfr_init2(v, 32 * twoOverPiLimbCount + 64);
+    mpfr_const_pi(v, MPFR_RNDN);
+    mpfr_ui_div(v, 2, v, MPFR_RNDN);
+    mpfr_mul_2si(v, v, 32 * twoOverPiLimbCount - 64, MPFR_RNDN);
+    mpz_t z;
+    mpz_init(z);
+    mpfr_get_z(z, v, MPFR_RNDZ);
+    std::fprintf(out,
+                 "// floor(2/pi * 2^%d) in 32-bit limbs, the most significant first: bit j of the\n"
+                 "// whole is the bit of weight 2^(63 - j) of 2/pi (the first 64 bits are zero).\n"
+                 "inline constexpr std::array<std::uint32_t, %d> twoOverPiLimbs = {\n",
+                 32 * twoOverPiLimbCount - 64, twoOverPiLimbCount);
+    printLimbs(out, z, twoOverPiLimbCount);
+    mpz_clear(z);
+    mpfr_clear(v);
+}
+
 // pi/2 to 1024 fraction bits, truncated: 33 limbs, the integer limb first.
 void writeHalfPi(std::FILE* out) {
     Mp v;
@@ -50,16 +89,23 @@ void writeHalfPi(std::FILE* out) {
                  "// floor(pi/2 * 2^1024) in 32-bit limbs, the most significant first.\n"
                  "inline constexpr std::array<std::uint32_t, 33> halfPiLimbs = {\n",
                  preamble);
-    for (int i = 32; i >= 0; --i) {
-        mpz_t limb;
-        mpz_init(limb);
-        mpz_fdiv_q_2exp(limb, z, 32 * static_cast<unsigned>(i));
-        mpz_fdiv_r_2exp(limb, limb, 32);
-        std::fprintf(out, "    0x%08lxu,\n", mpz_get_ui(limb));
-        mpz_clear(limb);
-    }
-    std::fprintf(out, "};\n\n} // namespace tessarine::maths::rounded\n");
+    printLimbs(out, z, 33);
     mpz_clear(z);
+    writeTwoOverPi(out);
+    std::fprintf(out, "} // namespace tessarine::maths::rounded\n");
+}
+
+// pi / 2^halvings as "hi, lo".
+std::string piText(int halvings) {
+    Mp v;
+    Mp rest;
+    mpfr_const_pi(v.v, MPFR_RNDN);
+    mpfr_div_2ui(v.v, v.v, static_cast<unsigned>(halvings), MPFR_RNDN);
+    const double hi = mpfr_get_d(v.v, MPFR_RNDN);
+    mpfr_sub_d(rest.v, v.v, hi, MPFR_RNDN);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%a, %a", hi, mpfr_get_d(rest.v, MPFR_RNDN));
+    return buffer;
 }
 
 // Cody and Waite's split of pi/256: two parts of 36 bits, whose products with a whole number
@@ -81,8 +127,12 @@ void writeReduction(std::FILE* out) {
     }
     mpfr_const_pi(part.v, MPFR_RNDN);
     mpfr_ui_div(part.v, 256, part.v, MPFR_RNDN);
-    std::fprintf(out, "inline constexpr double twoFiftySixOverPi = %a;\n\n",
+    std::fprintf(out, "inline constexpr double twoFiftySixOverPi = %a;\n",
                  mpfr_get_d(part.v, MPFR_RNDN));
+    std::fprintf(out,
+                 "// pi/256 as a double-double, for the large arguments' reduction.\n"
+                 "inline constexpr double piOver256DoubleDouble[2] = {%s};\n\n",
+                 piText(8).c_str());
 }
 
 void writeSineTable(std::FILE* out) {
@@ -152,19 +202,6 @@ double arcsineTruncation(const mpfr_t x0, const Mp* f, int count) {
     mpfr_asin(term.v, term.v, MPFR_RNDN);
     mpfr_div(sum.v, sum.v, term.v, MPFR_RNDN);
     return mpfr_get_d(sum.v, MPFR_RNDU);
-}
-
-// pi / 2^halvings as "hi, lo".
-std::string piText(int halvings) {
-    Mp v;
-    Mp rest;
-    mpfr_const_pi(v.v, MPFR_RNDN);
-    mpfr_div_2ui(v.v, v.v, static_cast<unsigned>(halvings), MPFR_RNDN);
-    const double hi = mpfr_get_d(v.v, MPFR_RNDN);
-    mpfr_sub_d(rest.v, v.v, hi, MPFR_RNDN);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%a, %a", hi, mpfr_get_d(rest.v, MPFR_RNDN));
-    return buffer;
 }
 
 void writeArcsineTable(std::FILE* out) {

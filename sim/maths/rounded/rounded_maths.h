@@ -3,7 +3,7 @@
 // multiply-add. Each is a fast double-double path with a proven error bound and Ziv's rounding
 // test, then a wide fixed-point path for the rare inputs the test cannot decide.
 //
-// Domain: sine and cosine for |x| < 2^30 (NaN beyond, and for NaN and infinities); arc cosine
+// Domain: sine and cosine for every finite double (NaN for NaN and the infinities); arc cosine
 // for every double in [-1, 1] (NaN outside).
 #pragma once
 

@@ -20,11 +20,20 @@
 // The sum is under 2^-67.5 (|S| + |C r|) + 2^-112: so under 2^-65.9 of the result, plus 2^-111.
 // The bound used below, 2^-65 relative plus 2^-110, keeps a margin over that; the exhaustive
 // check of every float in range (make verify-math) backs it up where the step reaches.
+//
+// From |x| = 2^10 on, k and r come from Payne and Hanek's reduction instead (payne_hanek.h):
+// f = |x| 256/pi - k is within 2^-119 + 2^-130 of what the window gives, f as a double-double
+// within 2^-104 of itself, pi/256 as one within 2^-106, and r = f pi/256 takes four roundings of
+// low-order terms (each under 2^-104.4 of r) and drops fl cl (2^-106): under 2^-125 + 2^-102 |r|
+// in all. That enters the sum above as under 2^-101 (|S| + |C r|) + 2^-125, which leaves it
+// under 2^-67.49 (|S| + |C r|) + 2^-112: the same bound holds, for every finite double.
 #include <cstdint>
 #include <limits>
 
 #include "accurate_sine_cosine.h"
+#include "builds.h"
 #include "double_double.h"
+#include "payne_hanek.h"
 #include "rounded_maths.h"
 #include "sine_table.h"
 #include "ziv_rounding.h"
@@ -34,8 +43,7 @@ namespace {
 
 constexpr double relativeBound = 0x1p-65;
 constexpr double absoluteBound = 0x1p-110;
-constexpr double fastLimit = 1024.0; // |k| < 2^17
-constexpr double accurateLimit = 0x1p30;
+constexpr double codyWaiteLimit = 1024.0; // |k| < 2^17
 
 struct Reduced {
     double hi;
@@ -53,6 +61,16 @@ Reduced reduce(double x) {
     return {n.hi, n.lo, static_cast<std::uint32_t>(whole) & 511u};
 }
 
+template <class Exact> [[gnu::always_inline]] inline Reduced reduceLarge(double x) {
+    const bool negative = x < 0;
+    const LargeQuotient q = largeQuotient(negative ? -x : x);
+    const DoubleDouble f = fractionOf(q, negative);
+    const DoubleDouble p = Exact::product(f.hi, piOver256DoubleDouble[0]);
+    const double lo = p.lo + (f.hi * piOver256DoubleDouble[1] + f.lo * piOver256DoubleDouble[0]);
+    const DoubleDouble r = fastTwoSum(p.hi, lo);
+    return {r.hi, r.lo, (negative ? 0u - q.index : q.index) & 511u};
+}
+
 struct Kernel {
     double rh; // sin r = rh + sl
     double sl;
@@ -60,8 +78,8 @@ struct Kernel {
     double cll;
 };
 
-Kernel kernel(double rh, double rl) {
-    const DoubleDouble z = twoProduct(rh, rh);
+template <class Exact> [[gnu::always_inline]] inline Kernel kernel(double rh, double rl) {
+    const DoubleDouble z = Exact::product(rh, rh);
     const double sineTail = rh * z.hi * (-1.0 / 6 + z.hi * (1.0 / 120 - z.hi * (1.0 / 5040)));
     const double cosineTail = z.hi * z.hi * (1.0 / 24 - z.hi * (1.0 / 720 - z.hi * (1.0 / 40320)));
     return {
@@ -73,9 +91,11 @@ Kernel kernel(double rh, double rl) {
 }
 
 // p cos r + q sin r, for table entries p and q.
-DoubleDouble combine(const double* p, const double* q, const Kernel& k) {
-    const DoubleDouble b = twoProduct(q[0], k.rh);
-    const DoubleDouble d = twoProduct(p[0], k.clh);
+template <class Exact>
+[[gnu::always_inline]] inline DoubleDouble combine(const double* p, const double* q,
+                                                   const Kernel& k) {
+    const DoubleDouble b = Exact::product(q[0], k.rh);
+    const DoubleDouble d = Exact::product(p[0], k.clh);
     const DoubleDouble u = twoSum(p[0], b.hi);
     const DoubleDouble v = twoSum(u.hi, d.hi);
     const double lo =
@@ -109,51 +129,102 @@ double accurate(double x, bool wantSine) {
     return out; // 992 bits undecided: no such double is known, and none is expected
 }
 
-} // namespace
+// What every argument shares: NaN for NaN and the infinities (the only doubles not finite), the
+// short cut below 2^-27, else the reduction and the kernel. Below 2^-27, |sin x - x| < |x|^3 / 6
+// < 2^-55 |x| and 0 < 1 - cos x < x^2 / 2 < 2^-55: both closer than half the gap to the next
+// double, even below a power of two (2^-54 |x|).
+enum class Start { notFinite, tiny, reduced };
 
-void sineCosine(double x, double& sine, double& cosine) {
+template <class Exact> [[gnu::always_inline]] inline Start start(double x, Reduced& r, Kernel& k) {
     const double size = x < 0 ? -x : x;
-    if (!(size < accurateLimit)) { // NaN, infinities and the arguments out of range
+    if (!(size <= std::numeric_limits<double>::max()))
+        return Start::notFinite;
+    if (size < 0x1p-27)
+        return Start::tiny;
+    r = size < codyWaiteLimit ? reduce(x) : reduceLarge<Exact>(x);
+    k = kernel<Exact>(r.hi, r.lo);
+    return Start::reduced;
+}
+
+template <class Exact>
+[[gnu::always_inline]] inline double sineOf(double x, const Reduced& r, const Kernel& k) {
+    const double* s = sineTable[r.index];
+    const double* c = sineTable[r.index + 128];
+    double out = 0.0;
+    return decided(combine<Exact>(s, c, k), out) ? out : accurate(x, true);
+}
+
+template <class Exact>
+[[gnu::always_inline]] inline double cosineOf(double x, const Reduced& r, const Kernel& k) {
+    const double* s = sineTable[r.index];
+    const double* c = sineTable[r.index + 128];
+    const double minusS[2] = {-s[0], -s[1]};
+    double out = 0.0;
+    return decided(combine<Exact>(c, minusS, k), out) ? out : accurate(x, false);
+}
+
+template <class Exact>
+[[gnu::always_inline]] inline void sineCosineWith(double x, double& sine, double& cosine) {
+    Reduced r{};
+    Kernel k{};
+    switch (start<Exact>(x, r, k)) {
+    case Start::notFinite:
         sine = cosine = std::numeric_limits<double>::quiet_NaN();
         return;
-    }
-    // Below 2^-27, |sin x - x| < |x|^3 / 6 < 2^-55 |x| and 0 < 1 - cos x < x^2 / 2 < 2^-55: both
-    // closer than half the gap to the next double, even below a power of two (2^-54 |x|).
-    if (size < 0x1p-27) {
+    case Start::tiny:
         sine = x;
         cosine = 1.0;
         return;
+    case Start::reduced:
+        sine = sineOf<Exact>(x, r, k);
+        cosine = cosineOf<Exact>(x, r, k);
     }
-    if (size < fastLimit) {
-        const Reduced r = reduce(x);
-        const Kernel k = kernel(r.hi, r.lo);
-        const double* s = sineTable[r.index];
-        const double* c = sineTable[r.index + 128];
-        const double minusS[2] = {-s[0], -s[1]};
-        const bool sineDone = decided(combine(s, c, k), sine);
-        const bool cosineDone = decided(combine(c, minusS, k), cosine);
-        if (!sineDone)
-            sine = accurate(x, true);
-        if (!cosineDone)
-            cosine = accurate(x, false);
-        return;
-    }
-    sine = accurate(x, true);
-    cosine = accurate(x, false);
 }
 
-double sine(double x) {
-    double s = 0.0;
-    double c = 0.0;
-    sineCosine(x, s, c);
-    return s;
+template <class Exact> [[gnu::always_inline]] inline double sineWith(double x) {
+    Reduced r{};
+    Kernel k{};
+    const Start s = start<Exact>(x, r, k);
+    return s == Start::reduced ? sineOf<Exact>(x, r, k)
+           : s == Start::tiny  ? x
+                               : std::numeric_limits<double>::quiet_NaN();
 }
 
-double cosine(double x) {
-    double s = 0.0;
-    double c = 0.0;
-    sineCosine(x, s, c);
-    return c;
+template <class Exact> [[gnu::always_inline]] inline double cosineWith(double x) {
+    Reduced r{};
+    Kernel k{};
+    const Start s = start<Exact>(x, r, k);
+    return s == Start::reduced ? cosineOf<Exact>(x, r, k)
+           : s == Start::tiny  ? 1.0
+                               : std::numeric_limits<double>::quiet_NaN();
 }
+
+} // namespace
+
+void plain::sineCosine(double x, double& sine, double& cosine) {
+    sineCosineWith<DekkerProducts>(x, sine, cosine);
+}
+
+double plain::sine(double x) {
+    return sineWith<DekkerProducts>(x);
+}
+
+double plain::cosine(double x) {
+    return cosineWith<DekkerProducts>(x);
+}
+
+#if TESSARINE_FUSED_PRODUCTS
+void fused::sineCosine(double x, double& sine, double& cosine) {
+    sineCosineWith<FusedProducts>(x, sine, cosine);
+}
+
+double fused::sine(double x) {
+    return sineWith<FusedProducts>(x);
+}
+
+double fused::cosine(double x) {
+    return cosineWith<FusedProducts>(x);
+}
+#endif
 
 } // namespace tessarine::maths::rounded

@@ -7,6 +7,8 @@ namespace tessarine::maths::rounded {
 // pi/256 = split[0] + split[1] + split[2] to about 2^-131.
 inline constexpr double piOver256Split[3] = {0x1.921fb5444p-7, 0x1.68c234c4cp-46, 0x1.98a2e03707345p-84};
 inline constexpr double twoFiftySixOverPi = 0x1.45f306dc9c883p+6;
+// pi/256 as a double-double, for the large arguments' reduction.
+inline constexpr double piOver256DoubleDouble[2] = {0x1.921fb54442d18p-7, 0x1.1a62633145c07p-61};
 
 // sin(j pi/256) for j = 0 to 639 as double-doubles: a turn and a quarter,
 // so that cos(j pi/256) is entry j + 128.

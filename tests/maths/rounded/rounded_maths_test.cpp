@@ -7,8 +7,12 @@
 #include <limits>
 #include <mpfr.h>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "maths/rounded/accurate_arc_cosine.h"
+#include "maths/rounded/builds.h"
+#include "maths/rounded/payne_hanek.h"
 #include "maths/rounded/rounded_maths.h"
 #include "maths/rounded/wide_fixed.h"
 #include "maths/rounded/ziv_rounding.h"
@@ -34,6 +38,7 @@ double reference(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), double x) {
 TEST(RoundedMaths, EdgesOfTheDomains) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    const double max = std::numeric_limits<double>::max();
     struct Case {
         double x;
         double sine, cosine;
@@ -47,7 +52,9 @@ TEST(RoundedMaths, EdgesOfTheDomains) {
         {0x1p-27, reference(mpfr_sin, 0x1p-27), reference(mpfr_cos, 0x1p-27)},
         {0x1.fffffffffffffp+29, reference(mpfr_sin, 0x1.fffffffffffffp+29),
          reference(mpfr_cos, 0x1.fffffffffffffp+29)},
-        {0x1p30, nan, nan},
+        {0x1p30, reference(mpfr_sin, 0x1p30), reference(mpfr_cos, 0x1p30)}, // NaN once
+        {max, reference(mpfr_sin, max), reference(mpfr_cos, max)},
+        {-max, reference(mpfr_sin, -max), reference(mpfr_cos, -max)},
         {inf, nan, nan},
         {-inf, nan, nan},
         {nan, nan, nan},
@@ -93,6 +100,14 @@ const double hardArguments[] = {
     22.0,
     0.1,
     1e-5,
+    // Payne and Hanek's side: its first double, the worst case of reduction for doubles
+    // (2^-60.9 from a multiple of pi/2), an exact power of ten, the ends of the doubles.
+    0x1p10,
+    -0x1p10,
+    0x1.6ac5b262ca1ffp+849, // 6381956970095103 2^797
+    1e22,
+    -0x1.fffffffffffffp+1023,
+    0x1p1023,
 };
 
 // Each accurate path, called directly, agrees with MPFR wherever it decides; from 160 bits on it
@@ -182,6 +197,62 @@ TEST(RoundedMaths, LargeArgumentsAgreeWithMpfr) {
         ASSERT_EQ(bitsOf(cosine(x)), bitsOf(reference(mpfr_cos, x))) << std::hexfloat << x;
     }
     mpfr_clear(multiple);
+}
+
+// The build with fused multiply-adds gives the plain build's bits (for sine and cosine each exact
+// product is the same pair; the arc cosine's are both correctly rounded, checked against MPFR too),
+// and it is the one called where the processor has them.
+TEST(RoundedMaths, FusedAndPlainBuildsGiveTheSameBits) {
+#if TESSARINE_FUSED_PRODUCTS
+    if (!__builtin_cpu_supports("fma"))
+        GTEST_SKIP() << "this processor has no fused multiply-add";
+    EXPECT_STREQ(chosenBuild().name, "fma");
+    const Build& plain = plainBuild;
+    const Build& fused = fusedBuild;
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> angle(-8.0, 8.0);
+    std::vector<double> arguments(std::begin(hardArguments), std::end(hardArguments));
+    for (int i = 0; i < 100000; ++i) {
+        arguments.push_back(angle(random));
+        arguments.push_back(std::bit_cast<double>(random())); // every exponent
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const double x = arguments[i];
+        double s[2] = {0.0, 0.0};
+        double c[2] = {0.0, 0.0};
+        plain.sineCosine(x, s[0], c[0]);
+        fused.sineCosine(x, s[1], c[1]);
+        ASSERT_EQ(bitsOf(s[0]), bitsOf(s[1])) << x;
+        ASSERT_EQ(bitsOf(c[0]), bitsOf(c[1])) << x;
+        ASSERT_EQ(bitsOf(plain.sine(x)), bitsOf(fused.sine(x))) << x;
+        ASSERT_EQ(bitsOf(plain.cosine(x)), bitsOf(fused.cosine(x))) << x;
+        // Quotients in [-1, 1] of every size, and as many just below 1.
+        const double base = std::ldexp(angle(random), -3 - static_cast<int>(i % 40));
+        const double q = i % 2 == 0 ? base : 1.0 - std::fabs(base);
+        ASSERT_EQ(bitsOf(plain.arcCosine(q)), bitsOf(fused.arcCosine(q))) << q;
+        ASSERT_EQ(bitsOf(fused.arcCosine(q)), bitsOf(reference(mpfr_acos, q))) << q;
+    }
+#else
+    EXPECT_STREQ(chosenBuild().name, "plain");
+#endif
+}
+
+TEST(PayneHanek, PortableProductIsTheWideOne) {
+    std::mt19937_64 random(11);
+    const std::uint64_t all = ~std::uint64_t{0};
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> cases = {
+        {all, all}, {all, 1}, {0, all}, {1ull << 63, 2}, {0xffffffffull, 0x100000001ull}};
+    for (int i = 0; i < 1000; ++i)
+        cases.emplace_back(random(), random());
+    for (const auto& [a, b] : cases) {
+        const Wide64 p = multiplyWidePortable(a, b);
+        const Wide64 q = multiplyWide(a, b);
+        ASSERT_EQ(p.hi, q.hi) << a << " " << b;
+        ASSERT_EQ(p.lo, q.lo) << a << " " << b;
+        ASSERT_EQ(p.lo, a * b);
+    }
+    EXPECT_EQ(multiplyWidePortable(all, all).hi, all - 1); // (2^64 - 1)^2 = 2^128 - 2^65 + 1
+    EXPECT_EQ(multiplyWidePortable(all, all).lo, 1u);
 }
 
 TEST(WideFixed, NearestDoubleRoundsHalfToEven) {

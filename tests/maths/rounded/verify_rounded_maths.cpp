@@ -1,14 +1,18 @@
 // tessarine-verify-rounded-maths: our sine, cosine and arc cosine against MPFR's correctly rounded
 // ones (MPFR at 53 bits, round to nearest, is the correctly rounded double by definition).
 //
-//   tessarine-verify-rounded-maths floats [THREADS]      sin and cos of every float with |x| <=
-//   512: all of
-//                                              [-pi, pi] that the step reaches and the scatter's
-//                                              whole radians 0 to 359
-//   tessarine-verify-rounded-maths acos COUNT [THREADS]  COUNT quotients drawn as the step draws
-//   them, then
-//                                              the hard cases near -1, -1/2, 0, 1/2 and 1
-//   tessarine-verify-rounded-maths sample                a quick slice of both, for the test suite
+//   tessarine-verify-rounded-maths floats [THREADS]
+//       sin and cos of every float with |x| <= 512: all of [-pi, pi] that the step reaches and
+//       the scatter's whole radians 0 to 359
+//   tessarine-verify-rounded-maths doubles COUNT [THREADS]
+//       sin and cos (together and alone) of COUNT doubles drawn as bit patterns, every exponent as
+//       likely, then the hard places: the doubles nearest multiples of pi/2 and pi/256 for every
+//       exponent from 2^10 up, the ends of the doubles, the subnormals' edges
+//   tessarine-verify-rounded-maths acos COUNT [THREADS]
+//       COUNT quotients drawn as the step draws them, then the hard cases near -1, -1/2, 0, 1/2
+//       and 1
+//   tessarine-verify-rounded-maths sample
+//       a quick slice of each, for the test suite
 //
 // Prints progress and time left on stderr, one line per mismatch and a summary on stdout; exit
 // status 1 if anything differs, 2 for bad arguments.
@@ -16,6 +20,7 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +30,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "maths/rounded/builds.h"
 #include "maths/rounded/rounded_maths.h"
 #include "split_mix.h"
 
@@ -75,13 +82,48 @@ struct Tally {
     std::mutex printing;
 
     void compare(Function f, double x, double ours, Reference& ref) {
-        const double want = ref.of(f, x);
+        check(f, "", x, ours, ref.of(f, x));
+    }
+    void check(Function f, const char* build, double x, double ours, double want) {
         calls.fetch_add(1, std::memory_order_relaxed);
         if (std::bit_cast<std::uint64_t>(ours) == std::bit_cast<std::uint64_t>(want))
             return;
         mismatches.fetch_add(1);
         const std::lock_guard<std::mutex> lock(printing);
-        std::printf("MISMATCH %s(%a) ours %a, correctly rounded %a\n", nameOf(f), x, ours, want);
+        std::printf("MISMATCH %s(%a)%s ours %a, correctly rounded %a\n", nameOf(f), x, build, ours,
+                    want);
+    }
+
+    // Every build this processor runs (the plain one, and the fused one where it has fused
+    // multiply-adds), sine and cosine together and alone, against one reference each.
+    void compareSineCosine(double x, Reference& ref) {
+        const double wantSine = ref.of(Function::sine, x);
+        const double wantCosine = ref.of(Function::cosine, x);
+        for (const rounded::Build* build : builds()) {
+            double s = 0.0;
+            double c = 0.0;
+            build->sineCosine(x, s, c);
+            check(Function::sine, build->name, x, s, wantSine);
+            check(Function::cosine, build->name, x, c, wantCosine);
+            check(Function::sine, build->name, x, build->sine(x), wantSine);
+            check(Function::cosine, build->name, x, build->cosine(x), wantCosine);
+        }
+    }
+    void compareArcCosine(double x, Reference& ref) {
+        const double want = ref.of(Function::arcCosine, x);
+        for (const rounded::Build* build : builds())
+            check(Function::arcCosine, build->name, x, build->arcCosine(x), want);
+    }
+    static const std::vector<const rounded::Build*>& builds() {
+        static const std::vector<const rounded::Build*> builds = [] {
+            std::vector<const rounded::Build*> all{&rounded::plainBuild};
+#if TESSARINE_FUSED_PRODUCTS
+            if (__builtin_cpu_supports("fma"))
+                all.push_back(&rounded::fusedBuild);
+#endif
+            return all;
+        }();
+        return builds;
     }
 };
 
@@ -127,11 +169,7 @@ void checkFloats(unsigned threads, std::uint32_t stride, Tally& tally) {
         for (std::uint64_t bits = c * chunkSize; bits < end; bits += stride) {
             for (const float x : {std::bit_cast<float>(std::uint32_t(bits)),
                                   -std::bit_cast<float>(std::uint32_t(bits))}) {
-                double s = 0.0;
-                double co = 0.0;
-                rounded::sineCosine(x, s, co);
-                tally.compare(Function::sine, x, s, ref);
-                tally.compare(Function::cosine, x, co, ref);
+                tally.compareSineCosine(x, ref);
             }
         }
     });
@@ -190,15 +228,132 @@ void checkArcCosine(std::uint64_t count, int side, unsigned threads, Tally& tall
             const std::uint64_t n = std::min(chunkSize, count - c * chunkSize);
             for (std::uint64_t i = 0; i < n; ++i) {
                 const double x = stepQuotient(mix);
-                tally.compare(Function::arcCosine, x, rounded::arcCosine(x), ref);
+                tally.compareArcCosine(x, ref);
             }
             return;
         }
         const std::uint64_t begin = (c - drawn) * chunkSize;
         const std::uint64_t end = std::min<std::uint64_t>(begin + chunkSize, hard.size());
         for (std::uint64_t i = begin; i < end; ++i) {
-            tally.compare(Function::arcCosine, hard[i], rounded::arcCosine(hard[i]), ref);
+            tally.compareArcCosine(hard[i], ref);
         }
+    });
+}
+
+// Doubles of one exponent closest to a multiple of pi/2, or of pi/256 (the fast path's step):
+// for |x| = m 2^E, m a 53-bit whole number, x / step is near a whole number when m a is, a the
+// fraction of 2^E / step. The continued fraction of a gives the best such m of any size (its
+// convergents' denominators q); the 53-bit ones are small multiples j q of the last few, and
+// j q +- q' (q' the convergent before). Of those the `keep` closest, measured: not proven the
+// closest of all, but among them (the published worst case of reduction to pi/2 for doubles,
+// 6381956970095103 2^797, 2^-60.9 from a multiple, is the first found for its exponent).
+void appendNearMultiples(int exponent, int halvings, std::size_t keep, std::vector<double>& out) {
+    mpfr_t a;
+    mpfr_t t;
+    mpfr_init2(a, 2400);
+    mpfr_init2(t, 2400);
+    mpfr_const_pi(a, MPFR_RNDN);
+    mpfr_ui_div(a, 1, a, MPFR_RNDN);
+    mpfr_mul_2si(a, a, exponent + halvings, MPFR_RNDN); // 2^E / (pi / 2^halvings)
+    mpfr_frac(a, a, MPFR_RNDN);
+    mpfr_t fraction;
+    mpfr_init2(fraction, 2400);
+    mpfr_set(fraction, a, MPFR_RNDN);
+    constexpr double low = 0x1p52;
+    constexpr double high = 0x1p53;
+    std::vector<double> candidates;
+    double before = 0.0;
+    double q = 1.0;
+    for (int n = 0; n < 200 && !mpfr_zero_p(a) && q < high; ++n) {
+        mpfr_ui_div(a, 1, a, MPFR_RNDN);
+        mpfr_floor(t, a);
+        const double partial = mpfr_get_d(t, MPFR_RNDZ);
+        mpfr_sub(a, a, t, MPFR_RNDN);
+        if (partial > high)
+            break;
+        const double next = partial * q + before; // exact: both below 2^54
+        before = q;
+        q = next;
+        for (double j = std::ceil(low / q); q > 0x1p30 && j * q < high && j <= 16; ++j) {
+            for (const double m : {j * q, j * q - before, j * q + before}) {
+                if (m >= low && m < high)
+                    candidates.push_back(m);
+            }
+        }
+    }
+    // Each candidate's distance to the nearest whole number, m a - round(m a).
+    std::vector<std::pair<double, double>> measured;
+    for (const double m : candidates) {
+        mpfr_mul_d(t, fraction, m, MPFR_RNDN);
+        mpfr_frac(t, t, MPFR_RNDN);
+        if (mpfr_cmp_d(t, 0.5) > 0)
+            mpfr_ui_sub(t, 1, t, MPFR_RNDN);
+        measured.emplace_back(mpfr_get_d(t, MPFR_RNDN), m);
+    }
+    std::sort(measured.begin(), measured.end());
+    for (std::size_t i = 0; i < measured.size() && i < keep; ++i)
+        out.push_back(std::ldexp(measured[i].second, exponent));
+    mpfr_clear(a);
+    mpfr_clear(t);
+    mpfr_clear(fraction);
+}
+
+// The hard places of sine and cosine: the doubles above for every exponent from 2^10 to the
+// largest double (each with its neighbours and both signs), the largest double, the smallest
+// normal and subnormal ones, and the doubles nearest each multiple of pi/2 to 2^12 of them.
+std::vector<double> hardSineCosineCases(int exponentStride, std::size_t keep) {
+    std::vector<double> cases;
+    for (int exponent = 10 - 52; exponent <= 1023 - 52; exponent += exponentStride) {
+        appendNearMultiples(exponent, 1, keep, cases);
+        appendNearMultiples(exponent, 8, keep, cases);
+    }
+    cases.insert(cases.end(),
+                 {0x1.fffffffffffffp+1023, 0x1p-1022, 0x1p-1074, 0x1.fffffffffffffp-1023, 0x1p1023,
+                  0x1p30, 0x1p10, 0x1.fffffffffffffp+9});
+    mpfr_t v;
+    mpfr_init2(v, 128);
+    for (long k = 1; k <= 4096; ++k) {
+        mpfr_const_pi(v, MPFR_RNDN);
+        mpfr_mul_si(v, v, k, MPFR_RNDN);
+        mpfr_div_2ui(v, v, 1, MPFR_RNDN);
+        cases.push_back(mpfr_get_d(v, MPFR_RNDN));
+    }
+    mpfr_clear(v);
+    std::vector<double> out;
+    for (const double x : cases) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+        for (const std::uint64_t b : {bits - 1, bits, bits + 1}) {
+            const double y = std::bit_cast<double>(b);
+            if (std::isfinite(y))
+                out.insert(out.end(), {y, -y});
+        }
+    }
+    return out;
+}
+
+// COUNT doubles drawn as bit patterns over every finite exponent, then the hard places.
+void checkDoubles(std::uint64_t count, int exponentStride, std::size_t keep, unsigned threads,
+                  Tally& tally) {
+    constexpr std::uint64_t chunkSize = 1u << 12;
+    const std::vector<double> hard = hardSineCosineCases(exponentStride, keep);
+    const std::uint64_t drawn = (count + chunkSize - 1) / chunkSize;
+    const std::uint64_t hardChunks = (hard.size() + chunkSize - 1) / chunkSize;
+    auto both = [&tally](double x, Reference& ref) { tally.compareSineCosine(x, ref); };
+    runChunks(drawn + hardChunks, threads, [&](std::uint64_t c, Reference& ref) {
+        if (c < drawn) {
+            Mixer mix{c * 0x9e3779b97f4a7c15ull + 1};
+            const std::uint64_t n = std::min(chunkSize, count - c * chunkSize);
+            for (std::uint64_t i = 0; i < n; ++i) {
+                const double x = std::bit_cast<double>(mix.next());
+                if (std::isfinite(x))
+                    both(x, ref);
+            }
+            return;
+        }
+        const std::uint64_t begin = (c - drawn) * chunkSize;
+        const std::uint64_t end = std::min<std::uint64_t>(begin + chunkSize, hard.size());
+        for (std::uint64_t i = begin; i < end; ++i)
+            both(hard[i], ref);
     });
 }
 
@@ -219,13 +374,16 @@ int main(int argc, char** argv) {
     } else if (mode == "acos" && argc >= 3 && argc <= 4) {
         checkArcCosine(std::strtoull(argv[2], nullptr, 10), 1 << 20, threadsFrom(argc, argv, 3),
                        tally);
+    } else if (mode == "doubles" && argc >= 3 && argc <= 4) {
+        checkDoubles(std::strtoull(argv[2], nullptr, 10), 1, 8, threadsFrom(argc, argv, 3), tally);
     } else if (mode == "sample" && argc == 2) {
         checkFloats(threadsFrom(argc, argv, 2), 4099, tally); // ~560,000 floats
         checkArcCosine(1u << 18, 1 << 12, threadsFrom(argc, argv, 2), tally);
+        checkDoubles(1u << 14, 7, 2, threadsFrom(argc, argv, 2), tally);
     } else {
         std::fprintf(stderr,
-                     "usage: tessarine-verify-rounded-maths floats [THREADS] | acos COUNT [THREADS]"
-                     " | sample\n");
+                     "usage: tessarine-verify-rounded-maths floats [THREADS] | doubles COUNT "
+                     "[THREADS] | acos COUNT [THREADS] | sample\n");
         return 2;
     }
     const double seconds =

@@ -1,4 +1,4 @@
-// What the other files need of the windows (windows.cpp): making a native window (again, when a
+// windows.cpp's header: what the other files need of the native windows, making one (again, when a
 // pixel format fixes its visual) and fitting a frame that the window manager drew late.
 #pragma once
 

@@ -1,7 +1,9 @@
 // The double's window classes, the module handle and the stock icon and cursor.
-// Supported: RegisterClassA by name (a second class of the same name fails), the stock IDI_ and
-// IDC_ resources as fixed handles. Missing: class atoms in place of names, unregistering.
+// Supported: the shipped class registry (common/window_classes.h), the stock IDI_ and IDC_
+// resources as fixed handles. Missing: unregistering.
 #include "double_state.h"
+
+#include "common/window_classes.h"
 
 namespace tessarine::testdouble {
 namespace {
@@ -38,16 +40,20 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
     return cursorHandle();
 }
 
+// The registry holds the logging procedure; the class's own is called from it.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
     if (enterCall("RegisterClassA", windowClass ? classText(*windowClass) : "null", 0, windowClass,
                   sizeof *windowClass))
         return 0;
-    if (windowClass == nullptr || windowClass->lpszClassName == nullptr)
+    if (windowClass == nullptr)
         return 0;
-    auto& classes = state().classes;
-    if (!classes.emplace(windowClass->lpszClassName, windowClass->lpfnWndProc).second)
-        return 0;
-    return static_cast<ATOM>(0xC000 + classes.size());
+    WNDCLASSA logged = *windowClass;
+    logged.lpfnWndProc = loggingProcedure;
+    const ATOM atom = tessarine::common::registerClass(&logged);
+    if (atom != 0)
+        state().procedures.push_back(
+            {tessarine::common::findClass(MAKEINTRESOURCEA(atom)), windowClass->lpfnWndProc});
+    return atom;
 }
 
 } // extern "C"
