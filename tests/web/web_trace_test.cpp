@@ -60,8 +60,11 @@ TEST(WebTrace, InfoNamesTheBrowsersUnitsLineByLine) {
         ASSERT_GT(end, 0u);
         EXPECT_NE(web.out[end - 1], ' ') << "line " << lines + 1 << " in:\n" << web.out;
     }
-    EXPECT_EQ(lines, 7u) << web.out;
-    EXPECT_EQ(web.out.rfind("compiler: clang ", 0), 0u) << web.out;
+    const ProcessResult native = runProcess(TRACE_BINARY, {"info"});
+    EXPECT_EQ(lines,
+              static_cast<std::size_t>(std::count(native.out.begin(), native.out.end(), '\n')))
+        << web.out;
+    EXPECT_NE(web.out.find("\ncompiler: clang "), std::string::npos) << web.out;
     EXPECT_NE(web.out.find("\nvector unit: pairs (two lanes in WebAssembly simd128)\n"),
               std::string::npos)
         << web.out;
