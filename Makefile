@@ -48,7 +48,8 @@ CMAKE_FUZZ := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUIL
 
 .PHONY: all deps release run test test-sanitize fuzz soak bench verify-math bench-frame-rate clean \
 	windows-deps windows test-windows format format-check web-deps web serve-web test-web bench-web \
-	install package-deps package package-windows package-web test-package
+	install package-deps package package-windows package-web test-package \
+	cross-deps cross test-cross
 
 all: test
 
@@ -66,7 +67,7 @@ run: release
 
 test: deps
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD= -DTESSARINE_WEB_BUILD= \
-		-DTESSARINE_PACKAGES= >/dev/null
+		-DTESSARINE_PACKAGES= -DTESSARINE_CROSS_BUILDS= >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS)
 
@@ -212,6 +213,32 @@ test-package: deps package package-windows package-web
 		-DTESSARINE_WINDOWS_BUILD=$(abspath $(WINDOWS)) -DTESSARINE_WEB_BUILD=$(abspath $(WEB)) >/dev/null
 	@cmake --build $(TESTING) -j $(JOBS)
 	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS) -L package
+
+# The tracer alone for five more architectures (seven builds: armhf with and without NEON, s390x
+# plain and for z13), with Debian's cross compilers and toolchain files of our own, each in its
+# own folder under $(CROSS). The cross tests run them under qemu-user against the test build's
+# tracer, one CTest test per architecture, comparing digests up to CROSS_STEPS steps.
+CROSS := build/cross
+CROSS_ARCHITECTURES := aarch64 armhf armhf-neon riscv64 ppc64el s390x s390x-z13
+CROSS_STEPS ?= 10000
+CMAKE_CROSS := -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TRACER_ONLY=ON
+
+cross-deps:
+	@scripts/install-cross-deps
+
+cross: cross-deps
+	@for arch in $(CROSS_ARCHITECTURES); do \
+		cmake -S . -B $(CROSS)/$$arch -DCMAKE_TOOLCHAIN_FILE=cmake/cross/$$arch.cmake \
+			$(CMAKE_CROSS) >/dev/null && \
+		cmake --build $(CROSS)/$$arch -j $(JOBS) || exit 1; \
+	done
+
+# Only what the cross tests run is built in the test build; the label `cross` selects them.
+test-cross: deps cross
+	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_CROSS_BUILDS=$(abspath $(CROSS)) \
+		-DTESSARINE_CROSS_STEPS=$(CROSS_STEPS) >/dev/null
+	@cmake --build $(TESTING) -j $(JOBS) --target cross_trace_tests
+	@cd $(TESTING) && ctest --output-on-failure -j $(JOBS) -L cross
 
 clean:
 	rm -rf build

@@ -21,6 +21,7 @@
 #include "soak.h"
 #include "state_digest.h"
 #include "temporary_directory.h"
+#include "vector_unit.h"
 
 namespace tessarine {
 namespace {
@@ -192,14 +193,18 @@ TEST(TraceCli, InfoGivesWhatDecidesTheBitsOneFactALine) {
     ASSERT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.err, "");
     const auto lines = linesOf(result.out);
-    const char* labels[] = {"version: tessarine ",        "compiler: ",        "target: ",
-                            "doubles computed in: ",      "FLT_EVAL_METHOD: ", "maths library: ",
-                            "x87 control word at entry: "};
+    const char* labels[] = {"version: tessarine ",         "compiler: ",        "target: ",
+                            "doubles computed in: ",       "FLT_EVAL_METHOD: ", "maths library: ",
+                            "x87 control word at entry: ", "vector unit: "};
     ASSERT_EQ(lines.size(), std::size(labels)) << result.out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].rfind(labels[i], 0), 0u) << lines[i];
         EXPECT_GT(lines[i].size(), std::strlen(labels[i])) << lines[i];
+        EXPECT_NE(lines[i].back(), ' ') << lines[i];
     }
+    // The unit this processor takes, as the step in this process takes it: the last line.
+    EXPECT_EQ(lines.back().rfind(std::string("vector unit: ") + step::vectorUnit() + " (", 0), 0u)
+        << lines.back();
     EXPECT_EQ(lines[4], "FLT_EVAL_METHOD: " + std::to_string(FLT_EVAL_METHOD));
 #if TESSARINE_SYSTEM_MATH
     EXPECT_EQ(lines[5], std::string("maths library: glibc ") + gnu_get_libc_version() + " libm");

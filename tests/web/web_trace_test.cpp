@@ -49,6 +49,27 @@ TEST(WebTrace, GivesTheSameBitsAsThisBuild) {
     }
 }
 
+// `info` under node: the browser's own facts, each line ending in its value (clang's version
+// string has a space of its own at the end).
+TEST(WebTrace, InfoNamesTheBrowsersUnitsLineByLine) {
+    const ProcessResult web = traceUnderNode({"info"});
+    ASSERT_EQ(web.exitStatus, 0) << web.err;
+    std::size_t lines = 0;
+    for (std::size_t end = web.out.find('\n'); end != std::string::npos;
+         end = web.out.find('\n', end + 1), ++lines) {
+        ASSERT_GT(end, 0u);
+        EXPECT_NE(web.out[end - 1], ' ') << "line " << lines + 1 << " in:\n" << web.out;
+    }
+    const ProcessResult native = runProcess(TRACE_BINARY, {"info"});
+    EXPECT_EQ(lines,
+              static_cast<std::size_t>(std::count(native.out.begin(), native.out.end(), '\n')))
+        << web.out;
+    EXPECT_NE(web.out.find("\ncompiler: clang "), std::string::npos) << web.out;
+    EXPECT_NE(web.out.find("\nvector unit: pairs (two lanes in WebAssembly simd128)\n"),
+              std::string::npos)
+        << web.out;
+}
+
 // A longer run, every 10,000th step: the sample of the million-step comparison that the test
 // suite can afford.
 TEST(WebTrace, GivesTheSameDigestsEvery10000Steps) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "sim/vector_unit.h"
 #include "tools/common/checked_output.h"
 #include "tools/common/version.h"
 #include "tools/common/x87_at_entry.h"
@@ -20,14 +21,19 @@
 namespace tessarine::tools {
 namespace {
 
-const char* compiler() {
+// Without a vendor suffix, clang's version string ends in a space.
+std::string compiler() {
 #if defined(__clang__)
-    return "clang " __clang_version__;
+    std::string name = "clang " __clang_version__;
 #elif defined(__GNUC__)
-    return "GCC " __VERSION__;
+    std::string name = "GCC " __VERSION__;
 #else
-    return "unknown";
+    std::string name = "unknown";
 #endif
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    return name;
 }
 
 const char* doubleUnit() {
@@ -78,16 +84,54 @@ std::string mathsLibrary() {
 }
 #endif
 
+// What holds a lane group of the step's doubles where the step takes them two at a time: the
+// compiler splits the group into what the target has, scalar code where it has no double lanes
+// (32-bit ARM's NEON has none, nor has riscv64's RV64GC).
+const char* pairsUnit() {
+#if defined(__SSE2__)
+    return "two lanes in SSE2";
+#elif defined(__wasm_simd128__)
+    return "two lanes in WebAssembly simd128";
+#elif defined(__aarch64__) && defined(__ARM_NEON)
+    return "two lanes in NEON";
+#elif defined(__VSX__)
+    return "two lanes in VSX";
+#elif defined(__s390x__) && defined(__VX__)
+    return "two lanes in z13's vector facility";
+#else
+    return "the portable path: scalar code, no vector unit for doubles";
+#endif
+}
+
+// The build of the step's turn that this process takes (vector_unit.h), and what holds its lanes.
+std::string vectorUnitLine() {
+    const std::string unit = step::vectorUnit();
+    if (unit == "avx512") {
+        return unit + " (eight lanes in AVX-512)";
+    }
+    if (unit == "avx2") {
+        return unit + " (four lanes in AVX2)";
+    }
+    if (unit == "sse2") {
+        return unit + " (two lanes in SSE2)";
+    }
+    if (unit == "pairs") {
+        return unit + " (" + pairsUnit() + ")";
+    }
+    return unit + " (the plain step: one pair at a time, the library for each)";
+}
+
 } // namespace
 
 void printBuildFacts() {
     printOutput("version: tessarine %s\n", versionText());
-    printOutput("compiler: %s\n", compiler());
+    printOutput("compiler: %s\n", compiler().c_str());
     printOutput("target: %s\n", TESSARINE_TARGET);
     printOutput("doubles computed in: %s\n", doubleUnit());
     printOutput("FLT_EVAL_METHOD: %d\n", static_cast<int>(FLT_EVAL_METHOD));
     printOutput("maths library: %s\n", mathsLibrary().c_str());
     printOutput("%s\n", x87AtEntryLine().c_str());
+    printOutput("vector unit: %s\n", vectorUnitLine().c_str());
 }
 
 } // namespace tessarine::tools

@@ -4,7 +4,7 @@
 namespace tessarine::tools {
 
 // One fact a line: the version, the compiler and its target, where doubles are computed,
-// FLT_EVAL_METHOD, the maths library and the x87 control word at entry.
+// FLT_EVAL_METHOD, the maths library, the x87 control word at entry and the step's vector unit.
 void printBuildFacts();
 
 } // namespace tessarine::tools

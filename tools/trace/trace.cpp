@@ -59,7 +59,7 @@ constexpr const char* help =
     "                   largest |x|, |y|, |vx|, |vy| as round-trip decimals, \"finite yes\"\n"
     "  soak-crowded N   the same from a start full of coincident particles\n"
     "  info             what decides the bits of a run (version, compiler, target, maths\n"
-    "                   library), one \"name: value\" a line\n"
+    "                   library, vector unit), one \"name: value\" a line\n"
     "  math F           our correctly rounded F (sin, cos or acos) of each double on stdin,\n"
     "                   its bits as 16 hex digits a line; the results the same way\n"
     "  --version        \"tessarine-trace x.y.z (commit)\"; no commit for a tagged release\n"

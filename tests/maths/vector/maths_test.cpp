@@ -1,10 +1,12 @@
 // The bounds the fast step relies on (vector_maths.h, library_maths.h), checked against the
 // library itself: sine and cosine on every float angle the step can form, the arc cosine on a
 // sample of `make verify-math`'s quotients. Each check also shows that it can fail.
+#include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
 
 #include "maths_check.h"
+#include "vector_widths.h"
 
 namespace tessarine::maths_check {
 namespace {
@@ -49,6 +51,28 @@ TEST(VectorMaths, ArcCosineOfDrawnAndEdgeQuotientsStaysWithinTheBound) {
 TEST(VectorMaths, ChecksCatchAFastResultOutsideItsInterval) {
     EXPECT_GT(checkSineCosine(0, largestAngleBits, 4099, threads(), 0.0).outside, 0u);
     EXPECT_GT(checkArcCosine(1'000'000, 1'000, 1, threads(), {}, 0.0).outside, 0u);
+}
+
+// Every width this build has gives the same bits on the width check's sample (which the cross
+// tests also run under qemu), and one bit off in one lane of one width shows.
+TEST(VectorWidths, EveryWidthGivesTheSameBitsAndOneFlippedBitShows) {
+    std::vector<WidthWork> works = widthWorks();
+    ASSERT_GE(works.size(), 4u);
+    EXPECT_EQ(compareSineCosineWidths(works, 65521).differing, 0u);
+    EXPECT_EQ(compareArcCosineWidths(works, 20'000, 100).differing, 0u);
+
+    static WidthWork pairs = works[1];
+    works.push_back({"off by a bit",
+                     [](const double* x, double* s, double* c, std::size_t count) {
+                         pairs.sineCosines(x, s, c, count);
+                         c[count / 2 + 1] = std::nextafter(c[count / 2 + 1], 2.0);
+                     },
+                     [](const double* x, double* r, std::size_t count) {
+                         pairs.arcCosines(x, r, count);
+                         r[count / 3] = std::nextafter(r[count / 3], 4.0);
+                     }});
+    EXPECT_EQ(compareSineCosineWidths(works, 65521).differing, 1u);
+    EXPECT_EQ(compareArcCosineWidths(works, 20'000, 100).differing, 1u);
 }
 
 } // namespace
