@@ -178,6 +178,30 @@ for (const ending of ["Escape", "leaving full screen"]) test(`full_screen, ended
   });
 });
 
+// A hidden page is a minimised window: while the page is hidden the swarm stands still, and once
+// it is shown again the next frame is the one after the last drawn. The page's visibility is the
+// browser's, and no engine hides a page of its own accord here: the case tells the page so, as a
+// browser does, with the property and the event.
+test("hidden_page", async () => {
+  await withPage({}, async (page) => {
+    await web.dialog(page);
+    await page.press("n");
+    await web.firstFrame(page);
+    for (let frame = 2; frame <= 10; ++frame) await web.nextFrame(page);
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    for (let frame = 0; frame < 30; ++frame) await web.nextFrame(page);
+    await setHidden(false);
+    await web.nextFrame(page);
+    const shown = await web.canvasPicture(page, "hidden-page-frame-11.png");
+    assertSamePoints(shown, nativeFrame(11), "frame 11, after 30 display frames hidden");
+    await endWithEscape(page);
+  });
+});
+
 // Where the browser refuses full screen, the program asks whether to run in a window instead.
 test("refused_full_screen", async () => {
   for (const { answer, then } of [
