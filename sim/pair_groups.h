@@ -47,8 +47,6 @@ inline constexpr double wideCloseRange = widen(closeRange);
 inline constexpr double wideCloseStrength = widen(closeStrength);
 inline constexpr double wideForceScale = widen(forceScale);
 inline constexpr double belowLeastFloat = 0x1p-150;
-inline constexpr double infinity = __builtin_inf();
-inline constexpr double provenAngle = widen(3.14159274f); // acos(-1) rounded up
 
 // The vector types of a lane group of N pairs.
 template <int N> struct Lanes {
@@ -115,20 +113,26 @@ template <int N>
 
 // Narrowing is monotone, so when both ends of [r - h, r + h] narrow to one float, so does every
 // value between, the library's among them; narrowing is also odd, so the flip may come after.
-// Where the ends differ (or r is NaN, past |x| = 1) the library decides the angle.
+// Where the ends differ (or r is NaN, past |x| = 1) the library decides the angle. The angle's
+// rounding d = a - r, exact (a is r narrowed, or the library's angle, within a factor of 2 of r),
+// waits in xLow for pullGroup, which takes the sine and cosine from it and overwrites it with the
+// interval: NaN where the library's angle is NaN.
 template <int N> [[gnu::always_inline]] inline void angleGroup(TurnTable& table, std::size_t k) {
     using L = Lanes<N>;
-    typename L::Doubles quotient;
+    using D = typename L::Doubles;
+    D quotient;
     typename L::Masks flip;
     __builtin_memcpy(&quotient, &table.quotient[k], sizeof quotient);
     __builtin_memcpy(&flip, &table.flip[k], sizeof flip);
-    const typename L::Doubles r = vector::arcCosines(quotient);
-    const typename L::Doubles h = r * vector::constant<typename L::Doubles, arcCosineSpread>();
+    const D r = vector::arcCosines(quotient);
+    const D h = r * vector::constant<D, arcCosineSpread>();
     const typename L::Floats low = vector::toFloats<typename L::Floats>(r - h);
     const typename L::Floats high = vector::toFloats<typename L::Floats>(r + h);
     const auto sign = __builtin_convertvector(flip >> 32, typename L::Words);
     const auto angle = (typename L::Floats)((typename L::Words)low ^ sign);
     __builtin_memcpy(&table.angle[k], &angle, sizeof angle);
+    const D rounding = __builtin_convertvector(low, D) - r;
+    __builtin_memcpy(&table.xLow[k], &rounding, sizeof rounding);
     const typename L::Words apart = low != high;
     std::uint64_t words[N / 2];
     __builtin_memcpy(words, &apart, sizeof words);
@@ -139,42 +143,49 @@ template <int N> [[gnu::always_inline]] inline void angleGroup(TurnTable& table,
     if (any != 0) [[unlikely]] {
         for (int lane = 0; lane < N; ++lane) {
             if (apart[lane] != 0) {
-                table.angle[k + lane] = angleOf(maths::arcCosine(quotient[lane]), flip[lane]);
+                const float exact = angleOf(maths::arcCosine(quotient[lane]), flip[lane]);
+                table.angle[k + lane] = exact;
+                table.xLow[k + lane] = widen(__builtin_fabsf(exact)) - r[lane];
             }
         }
     }
 }
 
 // The products that bound the library's: for a pull p >= 0 (never NaN), (s - h) p <= fl(L p) <=
-// (s + h) p by the monotonicity of rounded products, and likewise for the cosine. An angle past
-// the domain the bound was proven on (a NaN from the library's arc cosine) gets an interval that
-// cannot settle.
+// (s + h) p by the monotonicity of rounded products, and likewise for the cosine. Where the angle
+// is NaN (the library's arc cosine past |x| = 1) so are s and the high end; the low end is then
+// +0, so that the two ends narrow apart and the library decides.
 template <typename D>
-[[gnu::always_inline]] inline void boundProducts(D value, D pull, vector::MaskOf<D> proven,
+[[gnu::always_inline]] inline void boundProducts(D value, D pull, vector::MaskOf<D> angled,
                                                  double* low, double* high) {
-    const D h =
-        vector::select(proven, vector::magnitude(value) * vector::constant<D, sineCosineSpread>(),
-                       vector::constant<D, infinity>());
-    const D l = (value - h) * pull;
+    const D h = vector::constant<D, pullSpread>();
+    const D l = (D)((vector::MaskOf<D>)((value - h) * pull) & angled);
     const D u = (value + h) * pull;
     __builtin_memcpy(low, &l, sizeof l);
     __builtin_memcpy(high, &u, sizeof u);
 }
 
+// The sine and cosine of the float angle from its quotient and its rounding (see angleGroup), the
+// sine odd in the flip, the cosine even.
 template <int N> [[gnu::always_inline]] inline void pullGroup(TurnTable& table, std::size_t k) {
     using L = Lanes<N>;
-    typename L::Floats narrowAngle;
-    typename L::Doubles pull;
-    __builtin_memcpy(&narrowAngle, &table.angle[k], sizeof narrowAngle);
+    using D = typename L::Doubles;
+    using M = typename L::Masks;
+    D quotient;
+    D rounding;
+    D pull;
+    M flip;
+    __builtin_memcpy(&quotient, &table.quotient[k], sizeof quotient);
+    __builtin_memcpy(&rounding, &table.xLow[k], sizeof rounding);
     __builtin_memcpy(&pull, &table.pull[k], sizeof pull);
-    const auto angle = __builtin_convertvector(narrowAngle, typename L::Doubles);
-    const typename L::Masks proven =
-        vector::magnitude(angle) <= vector::constant<typename L::Doubles, provenAngle>();
-    typename L::Doubles sine;
-    typename L::Doubles cosine;
-    vector::sineCosines(angle, sine, cosine);
-    boundProducts(sine, pull, proven, &table.xLow[k], &table.xHigh[k]);
-    boundProducts(cosine, pull, proven, &table.yLow[k], &table.yHigh[k]);
+    __builtin_memcpy(&flip, &table.flip[k], sizeof flip);
+    D sine;
+    D cosine;
+    vector::arcSineCosines(quotient, rounding, sine, cosine);
+    sine = (D)((M)sine ^ flip);
+    const M angled = rounding < vector::constant<D, vector::unity>(); // false for NaN
+    boundProducts(sine, pull, angled, &table.xLow[k], &table.xHigh[k]);
+    boundProducts(cosine, pull, angled, &table.yLow[k], &table.yHigh[k]);
 }
 
 #endif
