@@ -111,28 +111,57 @@ template <int N>
     __builtin_memcpy(&table.flip[k], &flip, sizeof flip);
 }
 
-// Narrowing is monotone, so when both ends of [r - h, r + h] narrow to one float, so does every
-// value between, the library's among them; narrowing is also odd, so the flip may come after.
-// Where the ends differ (or r is NaN, past |x| = 1) the library decides the angle. The angle's
-// rounding d = a - r, exact (a is r narrowed, or the library's angle, within a factor of 2 of r),
-// waits in xLow for pullGroup, which takes the sine and cosine from it and overwrites it with the
-// interval: NaN where the library's angle is NaN.
+// The fast arc cosines of the group's quotients. They wait in xLow for pullGroup, which takes the
+// angles from them and overwrites them with the pulls' intervals: a stage of its own, so that the
+// arc cosine's long chain of dependent roundings runs a round ahead of what waits on it.
 template <int N> [[gnu::always_inline]] inline void angleGroup(TurnTable& table, std::size_t k) {
+    using D = typename Lanes<N>::Doubles;
+    D quotient;
+    __builtin_memcpy(&quotient, &table.quotient[k], sizeof quotient);
+    const D r = vector::arcCosines(quotient);
+    __builtin_memcpy(&table.xLow[k], &r, sizeof r);
+}
+
+// The products that bound the library's: for a pull p >= 0 (never NaN), (s - h) p <= fl(L p) <=
+// (s + h) p by the monotonicity of rounded products, and likewise for the cosine.
+template <typename D>
+[[gnu::always_inline]] inline void boundProducts(D value, D pull, double* low, double* high) {
+    const D h = vector::constant<D, pullSpread>();
+    const D l = (value - h) * pull;
+    const D u = (value + h) * pull;
+    __builtin_memcpy(low, &l, sizeof l);
+    __builtin_memcpy(high, &u, sizeof u);
+}
+
+// The angle: narrowing is monotone, so when both ends of [r - h, r + h] narrow to one float, so
+// does every value between, the library's among them; narrowing is also odd, so the flip may come
+// first. Its rounding d = a - r is exact (a is within a factor of 2 of r), and with the quotient
+// gives the sine and cosine of a itself (arcSineCosines; flipped, both d and S = sin acos q change
+// sign, which negates the sine and leaves the cosine). Where the ends differ (or r is NaN, past
+// |x| = 1) the library decides the angle, and a low end of -infinity sends the pulls to it too.
+template <int N> [[gnu::always_inline]] inline void pullGroup(TurnTable& table, std::size_t k) {
     using L = Lanes<N>;
     using D = typename L::Doubles;
+    using M = typename L::Masks;
     D quotient;
-    typename L::Masks flip;
+    D r;
+    D pull;
+    M flip;
     __builtin_memcpy(&quotient, &table.quotient[k], sizeof quotient);
+    __builtin_memcpy(&r, &table.xLow[k], sizeof r);
+    __builtin_memcpy(&pull, &table.pull[k], sizeof pull);
     __builtin_memcpy(&flip, &table.flip[k], sizeof flip);
-    const D r = vector::arcCosines(quotient);
     const D h = r * vector::constant<D, arcCosineSpread>();
-    const typename L::Floats low = vector::toFloats<typename L::Floats>(r - h);
-    const typename L::Floats high = vector::toFloats<typename L::Floats>(r + h);
-    const auto sign = __builtin_convertvector(flip >> 32, typename L::Words);
-    const auto angle = (typename L::Floats)((typename L::Words)low ^ sign);
-    __builtin_memcpy(&table.angle[k], &angle, sizeof angle);
-    const D rounding = __builtin_convertvector(low, D) - r;
-    __builtin_memcpy(&table.xLow[k], &rounding, sizeof rounding);
+    const D flipped = (D)((M)r ^ flip);
+    const typename L::Floats low = vector::toFloats<typename L::Floats>(flipped - h);
+    const typename L::Floats high = vector::toFloats<typename L::Floats>(flipped + h);
+    __builtin_memcpy(&table.angle[k], &low, sizeof low);
+    const D rounding = __builtin_convertvector(low, D) - flipped;
+    D sine;
+    D cosine;
+    vector::arcSineCosines(quotient, rounding, flip, sine, cosine);
+    boundProducts(sine, pull, &table.xLow[k], &table.xHigh[k]);
+    boundProducts(cosine, pull, &table.yLow[k], &table.yHigh[k]);
     const typename L::Words apart = low != high;
     std::uint64_t words[N / 2];
     __builtin_memcpy(words, &apart, sizeof words);
@@ -143,49 +172,12 @@ template <int N> [[gnu::always_inline]] inline void angleGroup(TurnTable& table,
     if (any != 0) [[unlikely]] {
         for (int lane = 0; lane < N; ++lane) {
             if (apart[lane] != 0) {
-                const float exact = angleOf(maths::arcCosine(quotient[lane]), flip[lane]);
-                table.angle[k + lane] = exact;
-                table.xLow[k + lane] = widen(__builtin_fabsf(exact)) - r[lane];
+                table.angle[k + lane] = angleOf(maths::arcCosine(quotient[lane]), flip[lane]);
+                table.xLow[k + lane] = -__builtin_inf();
+                table.yLow[k + lane] = -__builtin_inf();
             }
         }
     }
-}
-
-// The products that bound the library's: for a pull p >= 0 (never NaN), (s - h) p <= fl(L p) <=
-// (s + h) p by the monotonicity of rounded products, and likewise for the cosine. Where the angle
-// is NaN (the library's arc cosine past |x| = 1) so are s and the high end; the low end is then
-// +0, so that the two ends narrow apart and the library decides.
-template <typename D>
-[[gnu::always_inline]] inline void boundProducts(D value, D pull, vector::MaskOf<D> angled,
-                                                 double* low, double* high) {
-    const D h = vector::constant<D, pullSpread>();
-    const D l = (D)((vector::MaskOf<D>)((value - h) * pull) & angled);
-    const D u = (value + h) * pull;
-    __builtin_memcpy(low, &l, sizeof l);
-    __builtin_memcpy(high, &u, sizeof u);
-}
-
-// The sine and cosine of the float angle from its quotient and its rounding (see angleGroup), the
-// sine odd in the flip, the cosine even.
-template <int N> [[gnu::always_inline]] inline void pullGroup(TurnTable& table, std::size_t k) {
-    using L = Lanes<N>;
-    using D = typename L::Doubles;
-    using M = typename L::Masks;
-    D quotient;
-    D rounding;
-    D pull;
-    M flip;
-    __builtin_memcpy(&quotient, &table.quotient[k], sizeof quotient);
-    __builtin_memcpy(&rounding, &table.xLow[k], sizeof rounding);
-    __builtin_memcpy(&pull, &table.pull[k], sizeof pull);
-    __builtin_memcpy(&flip, &table.flip[k], sizeof flip);
-    D sine;
-    D cosine;
-    vector::arcSineCosines(quotient, rounding, sine, cosine);
-    sine = (D)((M)sine ^ flip);
-    const M angled = rounding < vector::constant<D, vector::unity>(); // false for NaN
-    boundProducts(sine, pull, angled, &table.xLow[k], &table.xHigh[k]);
-    boundProducts(cosine, pull, angled, &table.yLow[k], &table.yHigh[k]);
 }
 
 #endif

@@ -232,11 +232,13 @@ template <typename D> [[gnu::always_inline]] inline D arcCosines(D x) {
 
 // sin and cos of acos(q) + d (see arcSineCosineErrorUlps): where d is the rounding of the step's
 // float angle from the fast arc cosine r (a - r, exact), these are the sine and cosine of the
-// float angle itself, within that bound and the arc cosine's own error (which d inherits).
+// float angle itself, within that bound and the arc cosine's own error (which d inherits). With
+// `flip` the sign bit in a lane, that lane's d is taken for that of -a (-a - (-r)), and the result
+// is sin(-a) (S and d both negated: exactly the negated sine) and cos(-a) (the same bits).
 template <typename D>
-[[gnu::always_inline]] inline void arcSineCosines(D q, D d, D& sine, D& cosine) {
+[[gnu::always_inline]] inline void arcSineCosines(D q, D d, MaskOf<D> flip, D& sine, D& cosine) {
     const D one = constant<D, unity>();
-    const D s = squareRoots((one - q) * (one + q)); // NaN past |q| = 1
+    const D s = (D)((MaskOf<D>)squareRoots((one - q) * (one + q)) ^ flip); // NaN past |q| = 1
     const D halfSquare = (d * d) * constant<D, oneHalf>();
     sine = s + (q * d - s * halfSquare);
     cosine = q - (s * d + q * halfSquare);

@@ -90,10 +90,18 @@ struct ArcCheck {
     // `exact`: the library's arc cosines of q.
     void compareGroup(Report& report, const Doubles& q, const Doubles& r, const Doubles& exact,
                       const Doubles& angles) {
+        using Masks = vector::MaskOf<Doubles>;
         Doubles sine;
         Doubles cosine;
-        vector::arcSineCosines(q, angles - r, sine, cosine);
+        vector::arcSineCosines(q, angles - r, Masks{}, sine, cosine);
+        // Flipped as the step flips, with -a, -r and the sign bit.
         const bool flipped = groups++ % 61 == 0;
+        Doubles flippedSine;
+        Doubles flippedCosine;
+        if (flipped) {
+            const Masks signs = vector::splatted<Masks>(std::int64_t{INT64_MIN});
+            vector::arcSineCosines(q, (-angles) - (-r), signs, flippedSine, flippedCosine);
+        }
         for (int lane = 0; lane < lanes; ++lane) {
             if (std::isnan(angles[lane])) {
                 continue; // the library's arc cosine past |x| = 1: the step never accepts
@@ -107,8 +115,8 @@ struct ArcCheck {
                 double s = 0.0;
                 double c = 0.0;
                 maths::sineCosine(-angles[lane], s, c);
-                compareAbsolute(report, -sine[lane], s, spread, angle);
-                compareAbsolute(report, cosine[lane], c, spread, angle);
+                compareAbsolute(report, flippedSine[lane], s, spread, angle);
+                compareAbsolute(report, flippedCosine[lane], c, spread, angle);
             }
         }
     }

@@ -28,7 +28,11 @@ template <int N>
     for (std::size_t i = 0; i < count; i += N) {
         vector::Doubles<N> s;
         vector::Doubles<N> c;
-        vector::arcSineCosines(groupAt<N>(q + i), groupAt<N>(d + i), s, c);
+        const vector::Doubles<N> rounding = groupAt<N>(d + i);
+        // Where d is negative, as a flipped angle's rounding: both ways, on every target.
+        const auto flip = (vector::MaskOf<vector::Doubles<N>>)rounding &
+                          vector::splatted<vector::MaskOf<vector::Doubles<N>>>(INT64_MIN);
+        vector::arcSineCosines(groupAt<N>(q + i), rounding, flip, s, c);
         for (int lane = 0; lane < N; ++lane) {
             sine[i + lane] = s[lane];
             cosine[i + lane] = c[lane];
