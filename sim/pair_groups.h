@@ -151,17 +151,19 @@ template <int N> [[gnu::always_inline]] inline void pullGroup(TurnTable& table, 
     __builtin_memcpy(&r, &table.xLow[k], sizeof r);
     __builtin_memcpy(&pull, &table.pull[k], sizeof pull);
     __builtin_memcpy(&flip, &table.flip[k], sizeof flip);
-    const D h = r * vector::constant<D, arcCosineSpread>();
     const D flipped = (D)((M)r ^ flip);
-    const typename L::Floats low = vector::toFloats<typename L::Floats>(flipped - h);
-    const typename L::Floats high = vector::toFloats<typename L::Floats>(flipped + h);
-    __builtin_memcpy(&table.angle[k], &low, sizeof low);
-    const D rounding = __builtin_convertvector(low, D) - flipped;
+    const typename L::Floats angle = vector::toFloats<typename L::Floats>(flipped);
+    __builtin_memcpy(&table.angle[k], &angle, sizeof angle);
+    const D rounding = __builtin_convertvector(angle, D) - flipped;
     D sine;
     D cosine;
     vector::arcSineCosines(quotient, rounding, flip, sine, cosine);
     boundProducts(sine, pull, &table.xLow[k], &table.xHigh[k]);
     boundProducts(cosine, pull, &table.yLow[k], &table.yHigh[k]);
+    // The angle is proven where both ends narrow to it (they do to one float, and so does r).
+    const D h = r * vector::constant<D, arcCosineSpread>();
+    const typename L::Floats low = vector::toFloats<typename L::Floats>(flipped - h);
+    const typename L::Floats high = vector::toFloats<typename L::Floats>(flipped + h);
     const typename L::Words apart = low != high;
     std::uint64_t words[N / 2];
     __builtin_memcpy(words, &apart, sizeof words);

@@ -208,26 +208,28 @@ inline constexpr double arcSineTail[] = {
     0.02237204763174451,   0.017355259955786323, 0.013929652902326633,  0.011875494382636922,
     0.0078029494773533175, 0.01603551434914882,  -0.010749050339697808, 0.028169218060881414,
 };
-inline constexpr double halfPiHigh = 0x1.921fb54442d18p+0;
-inline constexpr double halfPiLow = 6.123233995736766e-17;
-inline constexpr double piHigh = 0x1.921fb54442d18p+1;
-inline constexpr double piLow = 1.2246467991473532e-16;
+// 1/2, 1, 2, and pi/2 in two parts (the second under 2^-107 from the rest).
+inline constexpr double arcCosineConstants[] = {
+    0.5, 1.0, 2.0, 0x1.921fb54442d18p+0, 6.123233995736766e-17,
+};
 
+// pi/2 - asin(x), 2 asin(s) or pi - 2 asin(s), each as (B + v + v t A(t)) + B's low part, with v
+// = -x, 2s or -2s and B = pi/2 beta for beta = 1, 0 or 2 (exact products of a two-part pi/2): the
+// same roundings as taking the three apart and choosing, with fewer choices.
 template <typename D> [[gnu::always_inline]] inline D arcCosines(D x) {
+    using M = MaskOf<D>;
+    const auto& c = splats<D, arcCosineConstants>();
     const D a = magnitude(x);
-    const D half = constant<D, oneHalf>();
-    const MaskOf<D> near0 = a <= half;
-    const D far = (constant<D, unity>() - a) * half; // exact for a in [1/2, 1]; < 0 past 1
-    const D t = select(near0, a * a, far);
-    const D s = select(near0, a, squareRoots(far));
-    const D arcSine = s + (s * t) * polynomial<arcSineTail>(t);
-
-    const MaskOf<D> negative = x < 0.0;
-    const D signedArcSine = select(negative, -arcSine, arcSine);
-    const D fromHalfPi = (constant<D, halfPiHigh>() - signedArcSine) + constant<D, halfPiLow>();
-    const D twice = arcSine + arcSine;
-    const D fromPi = (constant<D, piHigh>() - twice) + constant<D, piLow>();
-    return select(near0, fromHalfPi, select(negative, fromPi, twice));
+    const M near0 = a <= c[0];
+    const D rest = c[1] - a;                       // exact for a in [1/2, 1]; < 0 past 1
+    const D t = select(near0, a * a, rest * c[0]); // far from 0, s^2 = (1 - a) / 2
+    const D twiceRoot = squareRoots(rest * c[2]);  // 2 s, as sqrt(4 s^2) rounds exactly so
+    const M sign = (M)x & constant<M, signBit>();
+    // -x near 0, and 2 s with x's sign beyond.
+    const D v = (D)((M)select(near0, a, twiceRoot) ^ sign ^ (near0 & constant<M, signBit>()));
+    const D w = v + (v * t) * polynomial<arcSineTail>(t);
+    const D beta = c[1] - (D)(~near0 & (M)(D)((M)c[1] | sign)); // 1 near 0, else 0 or 2 by sign
+    return (beta * c[3] + w) + beta * c[4];
 }
 
 // sin and cos of acos(q) + d (see arcSineCosineErrorUlps): where d is the rounding of the step's
@@ -237,11 +239,13 @@ template <typename D> [[gnu::always_inline]] inline D arcCosines(D x) {
 // is sin(-a) (S and d both negated: exactly the negated sine) and cos(-a) (the same bits).
 template <typename D>
 [[gnu::always_inline]] inline void arcSineCosines(D q, D d, MaskOf<D> flip, D& sine, D& cosine) {
-    const D one = constant<D, unity>();
-    const D s = (D)((MaskOf<D>)squareRoots((one - q) * (one + q)) ^ flip); // NaN past |q| = 1
-    const D halfSquare = (d * d) * constant<D, oneHalf>();
-    sine = s + (q * d - s * halfSquare);
-    cosine = q - (s * d + q * halfSquare);
+    const auto& c = splats<D, arcCosineConstants>();
+    const D s = (D)((MaskOf<D>)squareRoots((c[1] - q) * (c[1] + q)) ^ flip); // NaN past |q| = 1
+    const D sd = s * d;
+    const D qd = q * d;
+    const D halfD = d * c[0];
+    sine = s + (qd - sd * halfD);
+    cosine = q - (sd + qd * halfD);
 }
 
 } // namespace tessarine::vector
