@@ -165,13 +165,7 @@ template <int N> [[gnu::always_inline]] inline void pullGroup(TurnTable& table, 
     const typename L::Floats low = vector::toFloats<typename L::Floats>(flipped - h);
     const typename L::Floats high = vector::toFloats<typename L::Floats>(flipped + h);
     const typename L::Words apart = low != high;
-    std::uint64_t words[N / 2];
-    __builtin_memcpy(words, &apart, sizeof words);
-    std::uint64_t any = 0;
-    for (int w = 0; w < N / 2; ++w) {
-        any |= words[w];
-    }
-    if (any != 0) [[unlikely]] {
+    if (vector::anyLane(apart)) [[unlikely]] {
         for (int lane = 0; lane < N; ++lane) {
             if (apart[lane] != 0) {
                 table.angle[k + lane] = angleOf(maths::arcCosine(quotient[lane]), flip[lane]);

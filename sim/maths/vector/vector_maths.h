@@ -123,6 +123,27 @@ template <typename D> [[gnu::always_inline]] inline D select(MaskOf<D> mask, D y
     return (D)(((MaskOf<D>)yes & mask) | ((MaskOf<D>)no & ~mask));
 }
 
+// Whether any lane of an integer mask is set: its halves ORed together in the vector unit until
+// one 64-bit word is left (GCC takes the words out one by one otherwise).
+template <int bytes> struct WordGroup {
+    typedef std::uint64_t Words __attribute__((vector_size(bytes)));
+};
+template <typename W> [[gnu::always_inline]] inline bool anyLane(W mask) {
+    if constexpr (sizeof(W) <= sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        __builtin_memcpy(&word, &mask, sizeof mask);
+        return word != 0;
+    } else {
+        using Half = typename WordGroup<sizeof(W) / 2>::Words;
+        const auto words = (typename WordGroup<sizeof(W)>::Words)mask;
+        return [&]<int... lane>(std::integer_sequence<int, lane...>) {
+            constexpr int half = sizeof...(lane);
+            return anyLane(Half{words[lane]...} | Half{words[lane + half]...});
+        }
+        (std::make_integer_sequence<int, sizeof(W) / 16>{});
+    }
+}
+
 template <typename D> [[gnu::always_inline]] inline D magnitude(D x) {
     return (D)((MaskOf<D>)x & constant<MaskOf<D>, magnitudeBits>());
 }
