@@ -40,6 +40,15 @@ inline constexpr float smallAngle = 0x1p-12f;
 
 using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
+// The sine and cosine against the exact ones of the float angle: the fast arc cosine's error,
+// absolute (8 units of an angle up to pi, which d inherits), and arcSineCosines' own. And its own
+// share alone, where the arc cosine's error is taken as seen: its distance from the library's,
+// which is within the library's bound of the exact angle (so 4 of its units at most).
+inline constexpr double sineCosineBoundUlps =
+    4 * vector::arcCosineErrorUlps + vector::arcSineCosineErrorUlps;
+inline constexpr double sineCosineOwnBoundUlps =
+    vector::arcSineCosineErrorUlps + maths::libraryErrorUlps * (1 + 4);
+
 struct QuotientReports {
     Report arcCosine;
     Report sineCosine; // of the float angle the step takes from each, as checkArcSineCosine

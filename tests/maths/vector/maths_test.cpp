@@ -30,15 +30,8 @@ void expectWithinTheBound(const Report& report, double fastBound) {
         << "worst difference " << report.worstUlps << " ulps";
 }
 
-// Against the exact sine and cosine of the float angle: the fast arc cosine's error (which the
-// angle's rounding inherits), as absolute units, and arcSineCosines' own.
-constexpr double sineCosineBound = 4 * vector::arcCosineErrorUlps + vector::arcSineCosineErrorUlps;
-
-// arcSineCosines' own share, where the arc cosine's error is taken as seen: its distance from the
-// library's, which is within the library's bound of the exact angle (at most pi, so 4 units of it).
 void expectOwnShareWithinItsBound(const Report& report) {
-    EXPECT_LE(report.worstOwnUlps,
-              vector::arcSineCosineErrorUlps + maths::libraryErrorUlps * (1 + 4))
+    EXPECT_LE(report.worstOwnUlps, sineCosineOwnBoundUlps)
         << "worst beyond the arc cosine's: " << report.worstOwnUlps << " units";
 }
 
@@ -49,7 +42,7 @@ TEST(VectorMaths, SineAndCosineAtTheEndsOfEveryFloatAnglesQuotientsStayWithinThe
                                      __builtin_bit_cast(std::uint32_t, smallAngle);
     EXPECT_GE(report.checked,
               6 * angles / TESSARINE_ANGLE_STRIDE + (2u << 28) / TESSARINE_ANGLE_STRIDE);
-    expectWithinTheBound(report, sineCosineBound);
+    expectWithinTheBound(report, sineCosineBoundUlps);
     expectOwnShareWithinItsBound(report);
     std::printf("sine and cosine: %llu values, worst %.3f units of 2^-52 from the library, %.3f "
                 "beyond the arc cosine's own distance from it\n",
@@ -65,7 +58,7 @@ TEST(VectorMaths, ArcCosineOfDrawnAndEdgeQuotientsStaysWithinTheBound) {
     EXPECT_LT(reports.arcCosine.undecided, reports.arcCosine.checked / 100'000);
     // And the sine and cosine of each angle the step takes from them.
     EXPECT_GE(reports.sineCosine.checked, 2 * reports.arcCosine.checked);
-    expectWithinTheBound(reports.sineCosine, sineCosineBound);
+    expectWithinTheBound(reports.sineCosine, sineCosineBoundUlps);
     expectOwnShareWithinItsBound(reports.sineCosine);
 }
 

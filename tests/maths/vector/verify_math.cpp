@@ -62,16 +62,20 @@ int main(int argc, char** argv) {
                 vector::arcCosineErrorUlps, maths::libraryErrorUlps,
                 static_cast<unsigned long long>(angles.undecided),
                 static_cast<unsigned long long>(angles.outside));
-    // The sine and cosine of each angle the step takes, against the exact ones: the arc cosine's
-    // error over the angle (absolute) and their own.
+    // The sine and cosine of each angle the step takes (maths_check.h has their bounds).
     const maths_check::Report& pulls = reports.sineCosine;
-    const double pullBound = 4 * vector::arcCosineErrorUlps + vector::arcSineCosineErrorUlps;
+    const double pullBound = maths_check::sineCosineBoundUlps;
+    const double ownBound = maths_check::sineCosineOwnBoundUlps;
     std::printf("sine and cosine of those angles: %llu values; worst %.3f units of 2^-52 from the "
-                "library (bound %g + library %g); %llu outside the accepted interval\n",
+                "library (bound %g + library %g), %.3f beyond the arc cosine's own distance from "
+                "it (bound %g); %llu outside the accepted interval\n",
                 static_cast<unsigned long long>(pulls.checked), pulls.worstUlps, pullBound,
-                maths::libraryErrorUlps, static_cast<unsigned long long>(pulls.outside));
+                maths::libraryErrorUlps, pulls.worstOwnUlps, ownBound,
+                static_cast<unsigned long long>(pulls.outside));
     const bool shown = angles.outside == 0 &&
                        angles.worstUlps + maths::libraryErrorUlps <= vector::arcCosineErrorUlps &&
-                       pulls.outside == 0 && pulls.worstUlps + maths::libraryErrorUlps <= pullBound;
+                       pulls.outside == 0 &&
+                       pulls.worstUlps + maths::libraryErrorUlps <= pullBound &&
+                       pulls.worstOwnUlps <= ownBound;
     return shown ? 0 : 1;
 }
