@@ -52,14 +52,16 @@ void compare(Report& report, double r, double l, double spread, bool narrows) {
 }
 
 // A fast sine or cosine s against the library's l, for the step's absolute half-width h; `angle`
-// is how far the fast arc cosine was from the library's.
+// is how far the fast arc cosine was from the library's (NaN where not asked).
 void compareAbsolute(Report& report, double s, double l, double h, double angle) {
     ++report.checked;
     if (!(s - h <= l && l <= s + h)) {
         ++report.outside;
     }
     report.worstUlps = std::max(report.worstUlps, std::fabs(s - l) / unit);
-    report.worstOwnUlps = std::max(report.worstOwnUlps, (std::fabs(s - l) - angle) / unit);
+    if (!std::isnan(angle)) {
+        report.worstOwnUlps = std::max(report.worstOwnUlps, (std::fabs(s - l) - angle) / unit);
+    }
 }
 
 // The library's sine and cosine of the last float angle asked for, kept, one for each lane:
@@ -122,12 +124,13 @@ struct ArcCheck {
     }
 
     // Each quotient with the float angle its fast arc cosine narrows to.
-    void compareQuotients(Report& report, const Doubles& q) {
+    // With `ownShare`, the library's arc cosine too, to tell arcSineCosines' own share.
+    void compareQuotients(Report& report, const Doubles& q, bool ownShare = true) {
         const Doubles r = vector::arcCosines(q);
         Doubles exact;
         Doubles angles;
         for (int lane = 0; lane < lanes; ++lane) {
-            exact[lane] = maths::arcCosine(q[lane]);
+            exact[lane] = ownShare ? maths::arcCosine(q[lane]) : NAN;
             angles[lane] = static_cast<float>(r[lane]);
         }
         compareGroup(report, q, r, exact, angles);
@@ -239,9 +242,10 @@ Report sweepAngles(std::uint64_t first, std::uint64_t last, std::uint64_t stride
         }
         boundaries(x, upper, lo, lowest);
         boundaries(next, lower, highest, hi);
-        for (const Doubles& q : {lowest, highest, cosine}) {
-            check.compareQuotients(report, q);
-        }
+        // The ends, where d is largest, with the own share; the one inside without it.
+        check.compareQuotients(report, lowest);
+        check.compareQuotients(report, highest);
+        check.compareQuotients(report, cosine, false);
     };
     for (std::uint64_t bits = first; bits <= last; bits += stride) {
         x[filled++] = __builtin_bit_cast(float, static_cast<std::uint32_t>(bits));

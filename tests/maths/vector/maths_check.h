@@ -25,9 +25,9 @@ struct Report {
 
 // The step's sine and cosine of a float angle a (arcSineCosines of the quotient q and a's rounding
 // d = a - r from the fast arc cosine r of q) against the library's sin a and cos a, where d is
-// largest: for every `stride`-th float angle from 2^-12 to pi rounded up, the two quotients at the
-// ends of the set whose fast arc cosine narrows to it and one inside; below 2^-12, where a float
-// angle has at most 64 quotients and most none, every `stride`-th quotient from cos 2^-12 to 1.
+// largest: for every `stride`-th float angle from 2^-14 to pi rounded up, the two quotients at the
+// ends of the set whose fast arc cosine narrows to it and one inside; below 2^-14, where a float
+// angle has at most 4 quotients and most none, every `stride`-th quotient from cos 2^-14 to 1.
 // Every 61st lane group is checked flipped too. worstUlps is absolute here (both are at most 1),
 // and `spreadUlps` the step's absolute half-width unless a test narrows it.
 Report checkArcSineCosine(std::uint32_t stride, unsigned threads,
@@ -36,7 +36,7 @@ Report checkArcSineCosine(std::uint32_t stride, unsigned threads,
 // The largest float angle the step can form: pi rounded up, acos(-1) narrowed; and the angle below
 // which checkArcSineCosine takes every quotient instead of every float angle.
 inline constexpr float largestAngle = 3.14159274f;
-inline constexpr float smallAngle = 0x1p-12f;
+inline constexpr float smallAngle = 0x1p-14f;
 
 using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 

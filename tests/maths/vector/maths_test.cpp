@@ -37,11 +37,11 @@ void expectOwnShareWithinItsBound(const Report& report) {
 
 TEST(VectorMaths, SineAndCosineAtTheEndsOfEveryFloatAnglesQuotientsStayWithinTheBound) {
     const Report report = checkArcSineCosine(TESSARINE_ANGLE_STRIDE, threads());
-    // Three quotients and two values for each float angle above 2^-12, two for each quotient below.
+    // Three quotients and two values for each float angle above 2^-14, two for each quotient below.
     constexpr std::uint64_t angles = __builtin_bit_cast(std::uint32_t, largestAngle) -
                                      __builtin_bit_cast(std::uint32_t, smallAngle);
     EXPECT_GE(report.checked,
-              6 * angles / TESSARINE_ANGLE_STRIDE + (2u << 28) / TESSARINE_ANGLE_STRIDE);
+              6 * angles / TESSARINE_ANGLE_STRIDE + (2u << 24) / TESSARINE_ANGLE_STRIDE);
     expectWithinTheBound(report, sineCosineBoundUlps);
     expectOwnShareWithinItsBound(report);
     std::printf("sine and cosine: %llu values, worst %.3f units of 2^-52 from the library, %.3f "
