@@ -91,8 +91,9 @@ soak: release
 	$(TRACE) soak 1000000
 	$(TRACE) soak-crowded 100000
 
-# The step's vector arc cosine against the library on VERIFY_COUNT quotients formed as the step
-# forms them, and the values next to -1, -1/2, 0, 1/2 and 1, on every core, with the time left.
+# The step's vector arc cosine, and the sine and cosine of the float angle it leads to, against
+# the library on VERIFY_COUNT quotients formed as the step forms them, and the values next to -1,
+# -1/2, 0, 1/2 and 1, on every core, with the time left.
 # Then our correctly rounded sine and cosine against MPFR on every float with |x| <= 512, and our
 # arc cosine on VERIFY_COUNT quotients drawn as the step draws them and on the hard cases; sine and
 # cosine on VERIFY_DOUBLES doubles of every exponent and the doubles nearest multiples of pi/2.
