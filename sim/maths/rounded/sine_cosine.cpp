@@ -56,9 +56,8 @@ Reduced reduce(double x) {
     const double k = (x * twoFiftySixOverPi + 0x1.8p52) - 0x1.8p52;
     const double exact = x - k * piOver256Split[0];
     const DoubleDouble r = twoSum(exact, -(k * piOver256Split[1]));
-    const DoubleDouble n = twoSum(r.hi, r.lo - k * piOver256Split[2]);
     const auto whole = static_cast<std::int32_t>(k);
-    return {n.hi, n.lo, static_cast<std::uint32_t>(whole) & 511u};
+    return {r.hi, r.lo - k * piOver256Split[2], static_cast<std::uint32_t>(whole) & 511u};
 }
 
 template <class Exact> [[gnu::always_inline]] inline Reduced reduceLarge(double x) {
@@ -67,48 +66,61 @@ template <class Exact> [[gnu::always_inline]] inline Reduced reduceLarge(double 
     const DoubleDouble f = fractionOf(q, negative);
     const DoubleDouble p = Exact::product(f.hi, piOver256DoubleDouble[0]);
     const double lo = p.lo + (f.hi * piOver256DoubleDouble[1] + f.lo * piOver256DoubleDouble[0]);
-    const DoubleDouble r = fastTwoSum(p.hi, lo);
-    return {r.hi, r.lo, (negative ? 0u - q.index : q.index) & 511u};
+    return {p.hi, lo, (negative ? 0u - q.index : q.index) & 511u};
 }
 
 struct Kernel {
-    double rh; // sin r = rh + sl
-    double sl;
-    double clh; // cos r = 1 + clh + cll
+    double rh;   // r = rh + rl
+    double rl;   // rl (1 - rh^2 / 2), what rl adds to sin r
+    double zh;   // rh^2 rounded
+    double poly; // sin r = rh + rl + rh zh poly
+    double clh;  // cos r = 1 + clh + cll
     double cll;
 };
 
 template <class Exact> [[gnu::always_inline]] inline Kernel kernel(double rh, double rl) {
     const DoubleDouble z = Exact::product(rh, rh);
-    const double sineTail = rh * z.hi * (-1.0 / 6 + z.hi * (1.0 / 120 - z.hi * (1.0 / 5040)));
-    const double cosineTail = z.hi * z.hi * (1.0 / 24 - z.hi * (1.0 / 720 - z.hi * (1.0 / 40320)));
+    const double clh = -0.5 * z.hi;
+    const double poly =
+        Exact::multiplyAdd(z.hi, Exact::multiplyAdd(z.hi, -1.0 / 5040, 1.0 / 120), -1.0 / 6);
+    const double cosineTail =
+        (z.hi * z.hi) *
+        Exact::multiplyAdd(z.hi, Exact::multiplyAdd(z.hi, 1.0 / 40320, -1.0 / 720), 1.0 / 24);
     return {
         .rh = rh,
-        .sl = rl - 0.5 * z.hi * rl + sineTail,
-        .clh = -0.5 * z.hi,
-        .cll = -0.5 * z.lo - rh * rl + cosineTail,
+        .rl = Exact::multiplyAdd(clh, rl, rl),
+        .zh = z.hi,
+        .poly = poly,
+        .clh = clh,
+        .cll = (-0.5 * z.lo - rh * rl) + cosineTail,
     };
 }
 
-// p cos r + q sin r, for table entries p and q.
+// p cos r + q sin r, for table entries p and q, as hi + lo with lo not normalised (|lo| is
+// under 2^-17 |hi|; the rounding test below takes it so).
 template <class Exact>
 [[gnu::always_inline]] inline DoubleDouble combine(const double* p, const double* q,
                                                    const Kernel& k) {
     const DoubleDouble b = Exact::product(q[0], k.rh);
     const DoubleDouble d = Exact::product(p[0], k.clh);
-    const DoubleDouble u = twoSum(p[0], b.hi);
-    const DoubleDouble v = twoSum(u.hi, d.hi);
-    const double lo =
-        u.lo + v.lo + b.lo + d.lo + p[1] + p[0] * k.cll + p[1] * k.clh + q[0] * k.sl + q[1] * k.rh;
-    return fastTwoSum(v.hi, lo);
+    const DoubleDouble u = fastTwoSum(p[0], b.hi);
+    const DoubleDouble v = fastTwoSum(u.hi, d.hi);
+    const double e1 = u.lo + v.lo;
+    const double e2 = b.lo + d.lo;
+    const double e3 = Exact::multiplyAdd(p[0], k.cll, p[1]);
+    const double e4 = Exact::multiplyAdd(p[1], k.clh, Exact::multiplyAdd(q[0], k.rl, q[1] * k.rh));
+    const double small = (e1 + e2) + (e3 + e4);
+    return {v.hi, Exact::multiplyAdd(b.hi * k.zh, k.poly, small)};
 }
 
+// Ziv's rounding test on hi + lo for any |lo| <= 2^-17 |hi|: when hi + (lo + bound) and
+// hi + (lo - bound) round alike, every real between does (rounding is monotone), the exact
+// result among them, so that double is the answer, whether or not it is hi.
 bool decided(const DoubleDouble& y, double& out) {
     const double size = y.hi < 0 ? -y.hi : y.hi;
-    if (!roundsTo(y.hi, y.lo, size * relativeBound + absoluteBound))
-        return false;
-    out = y.hi;
-    return true;
+    const double bound = size * relativeBound + absoluteBound;
+    out = y.hi + (y.lo + bound);
+    return out == y.hi + (y.lo - bound);
 }
 
 // Ziv's strategy on the accurate path: more limbs until the rounding is decided. It is decided
