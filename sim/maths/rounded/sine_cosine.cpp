@@ -1,32 +1,44 @@
 // Sine and cosine: x = k pi/256 + r with |r| <= pi/512 (and a little), then
 // sin x = S cos r + C sin r and cos x = C cos r - S sin r with S, C = sin, cos(k pi/256) from
-// the table, all in double-double.
+// the table as double-doubles; only the leading terms are carried in double-double.
 //
-// Each result is P cos r + Q sin r, with (P, Q) = (S, C) for the sine and (C, -S) for the cosine.
-// Error analysis of the fast path, relative to |P| + |Q r|: where P is not 0 it is at least
-// sin(pi/256) > 2 |r|, so the result is at least a third of that; where P is 0 (j = k mod 512 is
-// 0 or 256 for the sine, 128 or 384 for the cosine) the result is +-sin r, that sum itself:
-//   - the reduction: pi/256 is split so that k C1 and k C2 are exact (|k| < 2^17) and x - k C1
-//     is exact (Sterbenz); what is left is the split's own error times k (< 2^-114), the rounding
-//     of k C3 (< 2^-119) and of the low part (< 2^-105 |r|): under 2^-112 + 2^-104 |r|;
-//   - the table: each entry within 2^-106 of its value (MPFR, double-double);
-//   - sin r = rh + sl: the Taylor terms left out weigh under 2^-77 of r; the tail
-//     rh^3 (-1/6 + ...) is under 2^-17.3 |r| and computed with a relative error under 5 2^-53,
-//     so under 2^-67.9 |r|; -rh^2 rl / 2 is kept, what is left of rl under 2^-120 |r|;
-//   - cos r = 1 + clh + cll: rh^2 exact (twoProduct), so clh exact; the rest under 2^-36 with
-//     its own errors under 2^-86, and -rh rl kept; the terms left out under 2^-95;
-//   - the combination: the two large products exact (twoProduct), the sums exact (twoSum); the
-//     low products and sums each at most 2^-53 of terms under 2^-15 |S| or 2^-52 |C r|.
-// The sum is under 2^-67.5 (|S| + |C r|) + 2^-112: so under 2^-65.9 of the result, plus 2^-111.
-// The bound used below, 2^-65 relative plus 2^-110, keeps a margin over that; the exhaustive
-// check of every float in range (make verify-math) backs it up where the step reaches.
-//
-// From |x| = 2^10 on, k and r come from Payne and Hanek's reduction instead (payne_hanek.h):
-// f = |x| 256/pi - k is within 2^-119 + 2^-130 of what the window gives, f as a double-double
-// within 2^-104 of itself, pi/256 as one within 2^-106, and r = f pi/256 takes four roundings of
-// low-order terms (each under 2^-104.4 of r) and drops fl cl (2^-106): under 2^-125 + 2^-102 |r|
-// in all. That enters the sum above as under 2^-101 (|S| + |C r|) + 2^-125, which leaves it
-// under 2^-67.49 (|S| + |C r|) + 2^-112: the same bound holds, for every finite double.
+// Each result is y = P cos r + Q sin r, with (P, Q) = (S, C) for the sine and (C, -S) for the
+// cosine; M = |P| + |Q rh| below. Where P is not 0 it is at least sin(pi/256) > 0.01227, twice
+// |rh| <= 0.006136, so |y| >= |P| (1 - 2^-15.6) - |Q rh| is at least |Q rh| and M / 3.0002; where
+// P is 0 (j = k mod 512 is 0 or 256 for the sine, 128 or 384 for the cosine) the entries are
+// exactly 0 and +-1 and |y| = |sin r| >= 0.9999 M. Error analysis of the fast path:
+//   - the reduction below 2^10: pi/256 = C1 + C2 + C3 within 2^-131, C1 and C2 of 36 bits, so
+//     that k C1 and k C2 are exact (|k| < 2^17) and x - k C1 is exact (Sterbenz); twoSum gives
+//     rh + t = x - k C1 - k C2 exactly, and rl = t - k C3 rounds twice: r - (rh + rl) is under
+//     2^-114.6 (the split times k) + 2^-120 (k C3 rounded) + 2^-106 |rh| + 2^-120. rl is not
+//     normalised: |rl| <= 2^-53 |rh| + 2^-66.8;
+//   - from 2^10 on, Payne and Hanek's reduction (payne_hanek.h): f = |x| 256/pi - k within 2^-119
+//     + 2^-130 of what the window gives, f as a double-double within 2^-104 of itself, pi/256 as
+//     one within 2^-107, r = f pi/256 as the exact product fh pi0 and a low part of three
+//     roundings (each under 2^-104.8 |rh|) without fl pi1 (2^-107): r - (rh + rl) under 2^-125 +
+//     2^-102 |rh|, |rl| <= 2^-51.7 |rh|. Either way the reduction moves y by under 2^-101.9 M +
+//     2^-113.9, since |dy/dr| <= |Q| + |P r|;
+//   - the table: each entry within 2^-106 of its value (MPFR), under 2^-99.5 M where P is not 0,
+//     exact where it is;
+//   - sin r = rh + rl (1 - rh^2/2) + rh^3 poly(rh^2), poly = -1/6 + rh^2/120 - rh^4/5040: the
+//     Taylor terms left out weigh under 2^-77.2 |rh| + 2^-84 |rh| + 2^-120 (those of rl);
+//     cos r = 1 + clh + cll with zh = rh^2 rounded and clh = -zh/2, both exact pairs
+//     (Exact::product), cll = -zl/2 - rh rl + zh^2 (1/24 - zh/720 + zh^2/40320): the terms left
+//     out under 2^-95, |cll| < 2^-33.9, its own roundings under 2^-84.6;
+//   - the leading terms: b = q0 rh and d = p0 clh are exact pairs; u = p0 + bh and v = uh + dh
+//     are exact by fastTwoSum, since |p0| >= 0.01227 > |bh| and |uh| > 0.006 > 2^-15.6 >= |dh|
+//     (or p0 = 0, where both are exact anyway);
+//   - the sine's tail Q rh^3 poly, under 2^-17.26 |Q rh|, as (bh zh) poly: q1 left out, bh, zh,
+//     the product, -1/6 and the Horner step each 2^-53 of it, the rest of poly under 2^-70, and
+//     in the plain build one more rounding of the product: 7 2^-53 of it, 2^-67.45 |Q rh|;
+//   - the low sum (u, v, b and d's low parts, p1, p0 cll, p1 clh, q0 rl (1 - zh/2), q1 rh) is
+//     under 2^-33.7 M + 2^-66.7 and its roundings under 2^-85 M + 2^-118; the tail added to it
+//     last, so the one rounding of lo (|lo| < 2^-17.2 M) is under 2^-70.2 |Q rh| + 2^-86 M;
+//     left out: q1 rl, p1 cll, under 2^-86.9 M.
+// In all under 2^-67.24 |Q rh| + 2^-83 M + 2^-113, so under 2^-67.2 |y| + 2^-113. The rounding
+// test (decided, below) takes 2^-66 |vh| + 2^-110, which covers that with a margin of half,
+// |vh| within 2^-17 of |y|, and the rounding of lo +- bound (under 2^-70 |vh|). The exhaustive
+// check of every float with |x| <= 512 (make verify-math) backs it up where the step reaches.
 #include <cstdint>
 #include <limits>
 
@@ -41,7 +53,7 @@
 namespace tessarine::maths::rounded {
 namespace {
 
-constexpr double relativeBound = 0x1p-65;
+constexpr double relativeBound = 0x1p-66;
 constexpr double absoluteBound = 0x1p-110;
 constexpr double codyWaiteLimit = 1024.0; // |k| < 2^17
 
