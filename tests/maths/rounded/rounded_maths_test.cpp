@@ -12,6 +12,7 @@
 
 #include "maths/rounded/accurate_arc_cosine.h"
 #include "maths/rounded/builds.h"
+#include "maths/rounded/fast_sine_cosine.h"
 #include "maths/rounded/payne_hanek.h"
 #include "maths/rounded/rounded_maths.h"
 #include "maths/rounded/wide_fixed.h"
@@ -235,6 +236,74 @@ TEST(RoundedMaths, FusedAndPlainBuildsGiveTheSameBits) {
 #else
     EXPECT_STREQ(chosenBuild().name, "plain");
 #endif
+}
+
+// The doubles of each range whose sine or cosine MPFR puts closest to a midpoint between
+// doubles, 2^-24 units in the last place or less (`tessarine-verify-rounded-maths closest
+// 40000000`: the 4 closest of 40 million per function and range): [-pi, pi], (pi, 2^10),
+// [2^10, 2^30) and [2^30, the largest double], sine then cosine.
+struct Midpoint {
+    bool sine;
+    double x;
+};
+const Midpoint closestToMidpoints[] = {
+    {true, -0x1.44e821a812c18p+1},   {true, 0x1.9fc109c9830acp+0},
+    {true, 0x1.7618bddee935cp+1},    {true, 0x1.1bff2ec391a8ep+1},
+    {false, 0x1.d38600a46606p+0},    {false, 0x1.f36d1299343f4p+0},
+    {false, 0x1.e57ed3da380bp-1},    {false, -0x1.0e2b011fce95bp+1},
+    {true, 0x1.8cf9c75cebd3bp+9},    {true, 0x1.01e9f4bb92266p+5},
+    {true, 0x1.dbe5aace807bp+6},     {true, 0x1.3efb3ef2140d6p+8},
+    {false, 0x1.7419a72fdfb02p+8},   {false, 0x1.202d3b25d6b3fp+9},
+    {false, 0x1.601524625bc0fp+4},   {false, 0x1.123021420e297p+9},
+    {true, 0x1.8e6b0ac05f185p+16},   {true, 0x1.aa699a6eca9a4p+25},
+    {true, 0x1.694b6c50abb85p+14},   {true, 0x1.5ddae1e40b227p+18},
+    {false, 0x1.736129a8497a8p+18},  {false, 0x1.bd5f7dec16962p+21},
+    {false, 0x1.dae125f689526p+18},  {false, 0x1.8f2a106f1c8f2p+13},
+    {true, 0x1.a8a31ba5e1f8ep+680},  {true, 0x1.332e893a68b28p+1018},
+    {true, 0x1.50840cb8f1888p+282},  {true, 0x1.2ca188179e732p+937},
+    {false, 0x1.4ebb582330d57p+910}, {false, 0x1.8050b59693ddcp+85},
+    {false, 0x1.6a9cb1c9ddafap+819}, {false, 0x1.d565855a0ef78p+264},
+};
+
+TEST(RoundedMaths, ValuesClosestToMidpointsAgreeWithMpfr) {
+    std::vector<const Build*> builds{&plainBuild};
+#if TESSARINE_FUSED_PRODUCTS
+    if (__builtin_cpu_supports("fma"))
+        builds.push_back(&fusedBuild);
+#endif
+    for (const Midpoint& m : closestToMidpoints) {
+        for (const double x : {m.x, -m.x}) {
+            SCOPED_TRACE(x);
+            const double want = reference(m.sine ? mpfr_sin : mpfr_cos, x);
+            for (const Build* build : builds) {
+                double s = 0.0;
+                double c = 0.0;
+                build->sineCosine(x, s, c);
+                EXPECT_EQ(bitsOf(m.sine ? s : c), bitsOf(want)) << build->name;
+                EXPECT_EQ(bitsOf(m.sine ? build->sine(x) : build->cosine(x)), bitsOf(want))
+                    << build->name;
+            }
+        }
+    }
+}
+
+// With its bound the fast path leaves every one of those to the accurate path; with a bound far
+// too small it rounds them itself, and some wrongly: the table catches a bound that does not
+// cover the fast path's error, so the check above cannot pass for want of hard cases.
+TEST(RoundedMaths, FastPathBoundTooSmallIsCaught) {
+    int wrong = 0;
+    for (const Midpoint& m : closestToMidpoints) {
+        SCOPED_TRACE(m.x);
+        const fast::Reduced r = fast::reduceAny<DekkerProducts>(m.x);
+        const fast::Kernel k = fast::kernel<DekkerProducts>(r.hi, r.lo);
+        const DoubleDouble y = fast::fastValue<DekkerProducts>(r, k, m.sine);
+        double out = 0.0;
+        EXPECT_FALSE(fast::decided(y, out));
+        if (fast::decided(y, out, 0x1p-90)) {
+            wrong += bitsOf(out) != bitsOf(reference(m.sine ? mpfr_sin : mpfr_cos, m.x)) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(wrong, 1);
 }
 
 TEST(PayneHanek, PortableProductIsTheWideOne) {
