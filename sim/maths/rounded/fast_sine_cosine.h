@@ -1,6 +1,7 @@
-// The fast path of sine and cosine, for finite |x| >= 2^-27: x = k pi/256 + r with |r| <= pi/512 (and a little), then
-// sin x = S cos r + C sin r and cos x = C cos r - S sin r with S, C = sin, cos(k pi/256) from
-// the table as double-doubles; only the leading terms are carried in double-double.
+// The fast path of sine and cosine, for finite |x| >= 2^-27: x = k pi/256 + r with |r| <= pi/512
+// (and a little), then sin x = S cos r + C sin r and cos x = C cos r - S sin r with S, C = sin,
+// cos(k pi/256) from the table as double-doubles; only the leading terms are carried in
+// double-double.
 //
 // Each result is y = P cos r + Q sin r, with (P, Q) = (S, C) for the sine and (C, -S) for the
 // cosine; M = |P| + |Q rh| below. Where P is not 0 it is at least sin(pi/256) > 0.01227, twice
@@ -17,7 +18,10 @@
 //     one within 2^-107, r = f pi/256 as the exact product fh pi0 and a low part of three
 //     roundings (each under 2^-104.8 |rh|) without fl pi1 (2^-107): r - (rh + rl) under 2^-125 +
 //     2^-102 |rh|, |rl| <= 2^-51.7 |rh|. Either way the reduction moves y by under 2^-101.9 M +
-//     2^-113.9, since |dy/dr| <= |Q| + |P r|;
+//     2^-113.9, since |dy/dr| <= |Q| + |P r|. Below 2^30 f comes from 128 bits of 2/pi alone
+//     (middleQuotient), within 2^-91 + 2^-119 instead: that moves y by under 2^-97.2 more, so the
+//     rounding test's absolute term is 2^-96 there, which only results under about 2^-30 (x
+//     within 2^-30 of a multiple of pi) ever notice;
 //   - the table: each entry within 2^-106 of its value (MPFR), under 2^-99.5 M where P is not 0,
 //     exact where it is;
 //   - sin r = rh + rl (1 - rh^2/2) + rh^3 poly(rh^2), poly = -1/6 + rh^2/120 - rh^4/5040: the
@@ -36,9 +40,10 @@
 //     last, so the one rounding of lo (|lo| < 2^-17.2 M) is under 2^-70.2 |Q rh| + 2^-86 M;
 //     left out: q1 rl, p1 cll, under 2^-86.9 M.
 // In all under 2^-67.24 |Q rh| + 2^-83 M + 2^-113, so under 2^-67.2 |y| + 2^-113. The rounding
-// test (decided, below) takes 2^-66 |vh| + 2^-110, which covers that with a margin of half,
-// |vh| within 2^-17 of |y|, and the rounding of lo +- bound (under 2^-70 |vh|). The exhaustive
-// check of every float with |x| <= 512 (make verify-math) backs it up where the step reaches.
+// test (decided, below) takes 2^-66 |vh| + 2^-110 (2^-96 from 2^10 to 2^30, as above), which
+// covers that with a margin of half, |vh| within 2^-17 of |y|, and the rounding of lo +- bound
+// (under 2^-70 |vh|). The exhaustive check of every float with |x| <= 512 (make verify-math)
+// backs it up where the step reaches.
 #pragma once
 
 #include <cstdint>
@@ -53,11 +58,14 @@ namespace tessarine::maths::rounded::fast {
 inline constexpr double sineCosineRelativeBound = 0x1p-66;
 inline constexpr double sineCosineAbsoluteBound = 0x1p-110;
 inline constexpr double codyWaiteLimit = 1024.0; // |k| < 2^17
+inline constexpr double middleLimit = 0x1p30;    // middleQuotient's
+inline constexpr double middleAbsoluteBound = 0x1p-96;
 
 struct Reduced {
     double hi;
     double lo;
-    std::uint32_t index; // k mod 512
+    std::uint32_t index;  // k mod 512
+    double absoluteBound; // the rounding test's, as the reduction's own error needs it
 };
 
 inline Reduced reduce(double x) {
@@ -66,16 +74,18 @@ inline Reduced reduce(double x) {
     const double exact = x - k * piOver256Split[0];
     const DoubleDouble r = twoSum(exact, -(k * piOver256Split[1]));
     const auto whole = static_cast<std::int32_t>(k);
-    return {r.hi, r.lo - k * piOver256Split[2], static_cast<std::uint32_t>(whole) & 511u};
+    return {r.hi, r.lo - k * piOver256Split[2], static_cast<std::uint32_t>(whole) & 511u,
+            sineCosineAbsoluteBound};
 }
 
-template <class Exact> [[gnu::always_inline]] inline Reduced reduceLarge(double x) {
+template <class Exact, LargeQuotient (*quotient)(double)>
+[[gnu::always_inline]] inline Reduced reduceLarge(double x, double absoluteBound) {
     const bool negative = x < 0;
-    const LargeQuotient q = largeQuotient(negative ? -x : x);
+    const LargeQuotient q = quotient(negative ? -x : x);
     const DoubleDouble f = fractionOf(q, negative);
     const DoubleDouble p = Exact::product(f.hi, piOver256DoubleDouble[0]);
     const double lo = p.lo + (f.hi * piOver256DoubleDouble[1] + f.lo * piOver256DoubleDouble[0]);
-    return {p.hi, lo, (negative ? 0u - q.index : q.index) & 511u};
+    return {p.hi, lo, (negative ? 0u - q.index : q.index) & 511u, absoluteBound};
 }
 
 struct Kernel {
@@ -125,16 +135,21 @@ template <class Exact>
 // Ziv's rounding test on hi + lo for any |lo| <= 2^-17 |hi|: when hi + (lo + bound) and
 // hi + (lo - bound) round alike, every real between does (rounding is monotone), the exact
 // result among them, so that double is the answer, whether or not it is hi.
-inline bool decided(const DoubleDouble& y, double& out,
+inline bool decided(const DoubleDouble& y, double absoluteBound, double& out,
                     double relativeBound = sineCosineRelativeBound) {
     const double size = y.hi < 0 ? -y.hi : y.hi;
-    const double bound = size * relativeBound + sineCosineAbsoluteBound;
+    const double bound = size * relativeBound + absoluteBound;
     out = y.hi + (y.lo + bound);
     return out == y.hi + (y.lo - bound);
 }
 
 template <class Exact> [[gnu::always_inline]] inline Reduced reduceAny(double x) {
-    return (x < 0 ? -x : x) < codyWaiteLimit ? reduce(x) : reduceLarge<Exact>(x);
+    const double size = x < 0 ? -x : x;
+    if (size < codyWaiteLimit)
+        return reduce(x);
+    if (size < middleLimit)
+        return reduceLarge<Exact, middleQuotient>(x, middleAbsoluteBound);
+    return reduceLarge<Exact, largeQuotient>(x, sineCosineAbsoluteBound);
 }
 
 // The fast value of sin x (wantSine) or cos x from x's reduction and kernel.

@@ -113,6 +113,29 @@ inline LargeQuotient largeQuotient(double size) {
     return {top, p1, static_cast<std::uint32_t>(p0 >> 55)};
 }
 
+// The same for 2^10 <= |x| < 2^30 (E from -42 to -23) from the first 128 bits of 2/pi alone,
+// T = floor(2/pi 2^128), a constant, so no window is cut out: P = m T is y in units of
+// 2^(E - 121), under 2^181, and the bits of 2/pi past T weigh m 2^(E + 7 - 128) < 2^(E - 68) <=
+// 2^-91 in y. The 128 bits of P from bit 2 - E (25 to 44) on are y 2^119 mod 2^128, as above:
+// f is at most 2^-119 + 2^-91 below y - k.
+inline constexpr std::uint64_t twoOverPiWord(int i) {
+    return (std::uint64_t{twoOverPiLimbs[2 + 2 * i]} << 32) | twoOverPiLimbs[3 + 2 * i];
+}
+
+inline LargeQuotient middleQuotient(double size) {
+    const Significand s = significandOf(size);
+    const Wide64 high = multiplyWide(s.m, twoOverPiWord(0));
+    const Wide64 low = multiplyWide(s.m, twoOverPiWord(1));
+    const std::uint64_t p1 = high.lo + low.hi;
+    const std::uint64_t p2 = high.hi + (p1 < high.lo ? 1 : 0);
+    const auto shift = static_cast<unsigned>(2 - s.exponent); // 25 to 44
+    // The top word, with half a unit of y added so that the cut below rounds to nearest.
+    const std::uint64_t p0 = ((p2 << (64 - shift)) | (p1 >> shift)) + (std::uint64_t{1} << 54);
+    const auto top =
+        static_cast<std::int64_t>(p0 & ((std::uint64_t{1} << 55) - 1)) - (std::int64_t{1} << 54);
+    return {top, (p1 << (64 - shift)) | (low.lo >> shift), static_cast<std::uint32_t>(p0 >> 55)};
+}
+
 // f, or -f when `negate`, as a double-double: the magnitude shifted up to its leading bit, its
 // first 53 bits as the high part and the next 52 as the low part, each built from its bits (2^52
 // + v is exact for a whole number v < 2^52, and so is taking 2^52 away); what is cut is under

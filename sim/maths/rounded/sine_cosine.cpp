@@ -51,13 +51,13 @@ template <class Exact> [[gnu::always_inline]] inline Start start(double x, Reduc
 template <class Exact>
 [[gnu::always_inline]] inline double sineOf(double x, const Reduced& r, const Kernel& k) {
     double out = 0.0;
-    return decided(fastValue<Exact>(r, k, true), out) ? out : accurate(x, true);
+    return decided(fastValue<Exact>(r, k, true), r.absoluteBound, out) ? out : accurate(x, true);
 }
 
 template <class Exact>
 [[gnu::always_inline]] inline double cosineOf(double x, const Reduced& r, const Kernel& k) {
     double out = 0.0;
-    return decided(fastValue<Exact>(r, k, false), out) ? out : accurate(x, false);
+    return decided(fastValue<Exact>(r, k, false), r.absoluteBound, out) ? out : accurate(x, false);
 }
 
 template <class Exact>

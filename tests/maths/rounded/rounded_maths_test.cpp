@@ -298,8 +298,8 @@ TEST(RoundedMaths, FastPathBoundTooSmallIsCaught) {
         const fast::Kernel k = fast::kernel<DekkerProducts>(r.hi, r.lo);
         const DoubleDouble y = fast::fastValue<DekkerProducts>(r, k, m.sine);
         double out = 0.0;
-        EXPECT_FALSE(fast::decided(y, out));
-        if (fast::decided(y, out, 0x1p-90)) {
+        EXPECT_FALSE(fast::decided(y, r.absoluteBound, out));
+        if (fast::decided(y, r.absoluteBound, out, 0x1p-90)) {
             wrong += bitsOf(out) != bitsOf(reference(m.sine ? mpfr_sin : mpfr_cos, m.x)) ? 1 : 0;
         }
     }
@@ -322,6 +322,25 @@ TEST(PayneHanek, PortableProductIsTheWideOne) {
     }
     EXPECT_EQ(multiplyWidePortable(all, all).hi, all - 1); // (2^64 - 1)^2 = 2^128 - 2^65 + 1
     EXPECT_EQ(multiplyWidePortable(all, all).lo, 1u);
+}
+
+// Below 2^30 the 128 bits of 2/pi give the whole window's k, and its fraction to within the
+// 2^-91 the fast path allows for (2^28 units of 2^-119), below it, never above.
+TEST(PayneHanek, MiddleQuotientIsTheWindowsToWithin2ToTheMinus91) {
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> exponent(10.0, 30.0);
+    for (int i = 0; i < 200000; ++i) {
+        const double x = std::fmin(std::exp2(exponent(random)), std::nextafter(0x1p30, 0.0));
+        const LargeQuotient wide = largeQuotient(x);
+        const LargeQuotient middle = middleQuotient(x);
+        ASSERT_EQ(wide.index, middle.index) << std::hexfloat << x;
+        // The difference of the two fractions, in units of 2^-119, from their 128-bit halves.
+        const std::uint64_t low = wide.fractionLow - middle.fractionLow;
+        const std::int64_t high = wide.fractionHigh - middle.fractionHigh -
+                                  (wide.fractionLow < middle.fractionLow ? 1 : 0);
+        ASSERT_EQ(high, 0) << std::hexfloat << x;
+        ASSERT_LT(low, std::uint64_t{1} << 28) << std::hexfloat << x;
+    }
 }
 
 TEST(WideFixed, NearestDoubleRoundsHalfToEven) {
