@@ -14,13 +14,13 @@
 //     2^-114.6 (the split times k) + 2^-120 (k C3 rounded) + 2^-106 |rh| + 2^-120. rl is not
 //     normalised: |rl| <= 2^-53 |rh| + 2^-66.8;
 //   - from 2^10 on, Payne and Hanek's reduction (payne_hanek.h): f = |x| 256/pi - k within 2^-119
-//     + 2^-130 of what the window gives, f as a double-double within 2^-104 of itself, pi/256 as
-//     one within 2^-107, r = f pi/256 as the exact product fh pi0 and a low part of three
-//     roundings (each under 2^-104.8 |rh|) without fl pi1 (2^-107): r - (rh + rl) under 2^-125 +
+//     + 2^-130 of what the window gives, f as a double-double within 2^-105 more, pi/256 as one
+//     within 2^-107 of itself, r = f pi/256 as the exact product fh pi0 and a low part of three
+//     roundings (each under 2^-104.8 |rh|) without fl pi1 (2^-107): r - (rh + rl) under 2^-111.3 +
 //     2^-102 |rh|, |rl| <= 2^-51.7 |rh|. Either way the reduction moves y by under 2^-101.9 M +
-//     2^-113.9, since |dy/dr| <= |Q| + |P r|. Below 2^30 f comes from 128 bits of 2/pi alone
-//     (middleQuotient), within 2^-91 + 2^-119 instead: that moves y by under 2^-97.2 more, so the
-//     rounding test's absolute term is 2^-96 there, which only results under about 2^-30 (x
+//     2^-111.29, since |dy/dr| <= |Q| + |P r|. Below 2^30 f comes from 128 bits of 2/pi alone
+//     (middleQuotient), within 2^-91 + 2^-119 + 2^-105 instead: that moves y by under 2^-97.3, so
+//     the rounding test's absolute term is 2^-96 there, which only results under about 2^-30 (x
 //     within 2^-30 of a multiple of pi) ever notice;
 //   - the table: each entry within 2^-106 of its value (MPFR), under 2^-99.5 M where P is not 0,
 //     exact where it is;
@@ -39,7 +39,7 @@
 //     under 2^-33.7 M + 2^-66.7 and its roundings under 2^-85 M + 2^-118; the tail added to it
 //     last, so the one rounding of lo (|lo| < 2^-17.2 M) is under 2^-70.2 |Q rh| + 2^-86 M;
 //     left out: q1 rl, p1 cll, under 2^-86.9 M.
-// In all under 2^-67.24 |Q rh| + 2^-83 M + 2^-113, so under 2^-67.2 |y| + 2^-113. The rounding
+// In all under 2^-67.24 |Q rh| + 2^-83 M + 2^-111.2, so under 2^-67.2 |y| + 2^-111.2. The rounding
 // test (decided, below) takes 2^-66 |vh| + 2^-110 (2^-96 from 2^10 to 2^30, as above), which
 // covers that with a margin of half, |vh| within 2^-17 of |y|, and the rounding of lo +- bound
 // (under 2^-70 |vh|). The exhaustive check of every float with |x| <= 512 (make verify-math)

@@ -343,6 +343,45 @@ TEST(PayneHanek, MiddleQuotientIsTheWindowsToWithin2ToTheMinus91) {
     }
 }
 
+// The fraction as a double-double, against its exact value (MPFR): within 2^-105, normalised, of
+// either sign and negated on request, at the ends (exactly -1/2, the largest below 1/2, 0) too.
+TEST(PayneHanek, FractionIsWithin2ToTheMinus105) {
+    std::mt19937_64 random(9);
+    std::vector<LargeQuotient> cases = {{-(std::int64_t{1} << 54), 0, 0},
+                                        {(std::int64_t{1} << 54) - 1, ~std::uint64_t{0}, 0},
+                                        {0, 0, 0},
+                                        {0, std::uint64_t{1} << 20, 0},
+                                        {-1, ~std::uint64_t{0} << 30, 0}};
+    for (int i = 0; i < 100000; ++i) {
+        const int shift = static_cast<int>(random() % 54); // every size of fraction
+        const auto top = static_cast<std::int64_t>(random()) >> (9 + shift);
+        cases.push_back({top, random() >> (shift / 2), 0});
+    }
+    mpfr_t exact;
+    mpfr_t got;
+    mpfr_init2(exact, 256);
+    mpfr_init2(got, 256);
+    for (const LargeQuotient& q : cases) {
+        for (const bool negate : {false, true}) {
+            mpfr_set_si(exact, static_cast<long>(q.fractionHigh), MPFR_RNDN); // long: 64 bits here
+            mpfr_mul_2ui(exact, exact, 64, MPFR_RNDN);
+            mpfr_add_ui(exact, exact, static_cast<unsigned long>(q.fractionLow), MPFR_RNDN);
+            mpfr_div_2ui(exact, exact, 119, MPFR_RNDN);
+            if (negate)
+                mpfr_neg(exact, exact, MPFR_RNDN);
+            const DoubleDouble f = fractionOf(q, negate);
+            ASSERT_EQ(f.hi + f.lo, f.hi) << q.fractionHigh << " " << q.fractionLow;
+            mpfr_set_d(got, f.hi, MPFR_RNDN);
+            mpfr_add_d(got, got, f.lo, MPFR_RNDN);
+            mpfr_sub(got, got, exact, MPFR_RNDN);
+            ASSERT_LT(std::fabs(mpfr_get_d(got, MPFR_RNDN)), 0x1p-105)
+                << q.fractionHigh << " " << q.fractionLow << " " << negate;
+        }
+    }
+    mpfr_clear(exact);
+    mpfr_clear(got);
+}
+
 TEST(WideFixed, NearestDoubleRoundsHalfToEven) {
     using Fixed = WideFixed<5>;
     const Fixed one = Fixed::fromDouble(1.0);
