@@ -1,7 +1,8 @@
 // Payne and Hanek's reduction of the large arguments, |x| >= 2^10 up to the largest double: x 2/pi
 // mod 4 from a window of the bits of 2/pi that x's exponent picks, in integer arithmetic only, so
-// that no bit of x is lost however large it is. One reduction for the fast path (to pi/256, in
-// double-double) and one for the accurate path (to pi/2, in wide fixed point).
+// that no bit of x is lost however large it is. Two reductions for the fast path (to pi/256, in
+// double-double: below 2^30 from the first 128 bits of 2/pi alone, else from the window) and one
+// for the accurate path (to pi/2, in wide fixed point).
 //
 // Why a window is enough: x = m 2^E with m a 53-bit whole number, and 2/pi = sum of t_i 2^-i.
 // The term m t_i 2^(E - i) is a multiple of 4 when E - i >= 2, so x 2/pi mod 4 only needs the
