@@ -96,10 +96,12 @@ soak: release
 # -1/2, 0, 1/2 and 1, on every core, with the time left.
 # Then our correctly rounded sine and cosine against MPFR on every float with |x| <= 512, and our
 # arc cosine on VERIFY_COUNT quotients drawn as the step draws them and on the hard cases; sine and
-# cosine on VERIFY_DOUBLES doubles of every exponent and the doubles nearest multiples of pi/2.
+# cosine on VERIFY_DOUBLES doubles of every exponent and the doubles nearest multiples of pi/2,
+# and on the VERIFY_CLOSEST doubles per range whose values lie closest to midpoints.
 # `make test` runs a sample of each, and the vector path's whole sine and cosine domain.
 VERIFY_COUNT ?= 10000000000
 VERIFY_DOUBLES ?= 100000000
+VERIFY_CLOSEST ?= 40000000
 ROUNDED_VERIFY := $(TESTING)/tests/maths/rounded/tessarine-verify-rounded-maths
 verify-math: deps
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD= >/dev/null
@@ -107,6 +109,7 @@ verify-math: deps
 	@$(TESTING)/tests/maths/vector/tessarine-verify-math $(VERIFY_COUNT)
 	@$(ROUNDED_VERIFY) floats
 	@$(ROUNDED_VERIFY) doubles $(VERIFY_DOUBLES)
+	@$(ROUNDED_VERIFY) closest $(VERIFY_CLOSEST)
 	@$(ROUNDED_VERIFY) acos $(VERIFY_COUNT)
 
 bench: release
