@@ -8,13 +8,18 @@
 // parallel; it is latency-bound, so the next turn's pair maths runs beside it, interleaved, on
 // the otherwise idle units. The next turn's pairs need every position but this particle's new
 // one, so only the lane group holding this particle is taken again once it has moved.
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "pair_groups.h"
 #include "particle_field.h"
 #include "step_rules.h"
 #include "turn_table.h"
 #include "vector_unit.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tessarine {
 namespace {
@@ -24,42 +29,156 @@ using step::pairCount;
 using step::Positions;
 using step::TurnTable;
 
-struct Velocity {
-    float x;
-    float y;
+// A velocity as the chain carries it: x and y side by side in the low lanes of one register, so
+// that each link widens, subtracts and narrows both with one instruction each (the high lanes are
+// zeros and never stored).
+typedef float Velocity __attribute__((vector_size(4 * sizeof(float))));
+typedef double WideVelocity __attribute__((vector_size(2 * sizeof(double))));
+
+// Both lanes widened, and rounded back: the same IEEE conversions as step::widen and step::narrow,
+// lane by lane. The compilers take the generic forms through wider registers (GCC 12 narrows two
+// doubles as four, a longer instruction on the chain's path), so the units' own are named.
+[[gnu::always_inline]] inline WideVelocity widened(Velocity v) {
+#if defined(__SSE2__)
+    return _mm_cvtps_pd(v);
+#elif defined(__wasm_simd128__)
+    return (WideVelocity)wasm_f64x2_promote_low_f32x4((v128_t)v);
+#else
+    return WideVelocity{v[0], v[1]};
+#endif
+}
+
+[[gnu::always_inline]] inline Velocity narrowed(WideVelocity w) {
+#if defined(__SSE2__)
+    return _mm_cvtpd_ps(w);
+#elif defined(__wasm_simd128__)
+    return (Velocity)wasm_f32x4_demote_f64x2_zero((v128_t)w);
+#else
+    return Velocity{step::narrow(w[0]), step::narrow(w[1]), 0.0f, 0.0f};
+#endif
+}
+
+// A lane group of N of a turn's columns.
+template <int N> struct Column {
+    typedef double Doubles __attribute__((vector_size(N * sizeof(double))));
 };
 
-// The exact pair from the library, for a pair whose fast result was not proven. By value, so
+inline bool sameBits(Velocity a, Velocity b) {
+    std::uint64_t aBits;
+    std::uint64_t bBits;
+    __builtin_memcpy(&aBits, &a, sizeof aBits);
+    __builtin_memcpy(&bBits, &b, sizeof bBits);
+    return aBits == bBits;
+}
+
+// The exact pair from the library, for a link whose fast result was not proven. By value, so
 // that the chain's velocity never has to leave its registers.
 [[gnu::noinline]] Velocity pullExactly(const TurnTable& table, std::size_t k, Velocity v) {
-    step::applyPull(v.x, v.y, step::pullAlong(table.angle[k], table.pull[k]));
-    return v;
+    float x = v[0];
+    float y = v[1];
+    step::applyPull(x, y, step::pullAlong(table.angle[k], table.pull[k]));
+    return Velocity{x, y, 0.0f, 0.0f};
 }
 
-inline bool sameBits(float a, float b) {
-    return __builtin_bit_cast(std::uint32_t, a) == __builtin_bit_cast(std::uint32_t, b);
-}
-
-// Links k.. of the chain, one lane group of N's worth: v - (low, high) narrows alike at both ends
-// of each interval almost always, and then (subtraction and narrowing being monotone) so would v -
-// the library's product. Otherwise the library decides.
-template <int N>
-[[gnu::always_inline]] inline Velocity settleGroup(const TurnTable& table, std::size_t k,
-                                                   Velocity v) {
-    const std::size_t end = k + N < pairCount ? k + N : pairCount;
-    for (; k < end; ++k) {
-        const double wx = step::widen(v.x);
-        const double wy = step::widen(v.y);
-        const float x = step::narrow(wx - table.xHigh[k]);
-        const float y = step::narrow(wy - table.yHigh[k]);
-        if (!sameBits(x, step::narrow(wx - table.xLow[k])) ||
-            !sameBits(y, step::narrow(wy - table.yLow[k]))) [[unlikely]] {
-            v = pullExactly(table, k, v);
-        } else {
-            v = Velocity{x, y};
-        }
+// Links k..k + count again, from velocity v, link by link: where the two ends of an interval
+// narrow differently the library decides. For the rare lane group that settleGroup did not accept.
+[[gnu::noinline]] Velocity settleExactly(const TurnTable& table, std::size_t k, std::size_t count,
+                                         Velocity v) {
+    for (const std::size_t end = k + count; k < end; ++k) {
+        WideVelocity low;
+        WideVelocity high;
+        __builtin_memcpy(&low, &table.pairedLow[2 * k], sizeof low);
+        __builtin_memcpy(&high, &table.pairedHigh[2 * k], sizeof high);
+        const WideVelocity wide = widened(v);
+        const Velocity fromHigh = narrowed(wide - high);
+        v = sameBits(fromHigh, narrowed(wide - low)) ? fromHigh : pullExactly(table, k, v);
     }
     return v;
+}
+
+// Links k..k + count of the chain (count at most N). Each link takes the high end of its
+// interval; the low end, off the chain's path, only has to narrow alike, and then (subtraction
+// and narrowing being monotone) so would the library's product. The differences of all the links
+// are gathered and tested once: where any link's ends differ, the group is taken again with the
+// library deciding that link.
+template <int N>
+[[gnu::always_inline]] inline Velocity settleGroup(const TurnTable& table, std::size_t k,
+                                                   Velocity v, std::size_t count = N) {
+    typedef std::int32_t Words __attribute__((vector_size(sizeof(Velocity))));
+    const double* low = &table.pairedLow[2 * k];
+    const double* high = &table.pairedHigh[2 * k];
+    const Velocity start = v;
+    Words apart{};
+#pragma GCC unroll 8
+    for (std::size_t link = 0; link < count; ++link) {
+        WideVelocity lowPull;
+        WideVelocity highPull;
+        __builtin_memcpy(&lowPull, low + 2 * link, sizeof lowPull);
+        __builtin_memcpy(&highPull, high + 2 * link, sizeof highPull);
+        const WideVelocity wide = widened(v);
+        v = narrowed(wide - highPull);
+        apart |= (Words)narrowed(wide - lowPull) ^ (Words)v;
+    }
+    std::uint64_t apartBits; // x and y: the high lanes are zeros
+    __builtin_memcpy(&apartBits, &apart, sizeof apartBits);
+    if (apartBits != 0) [[unlikely]] {
+        v = settleExactly(table, k, count, start);
+    }
+    return v;
+}
+
+// Half `half` of x and y interleaved: x[h], y[h], x[h + 1], y[h + 1]... from h = half * N / 2,
+// one lane group's worth (one shuffle instruction wherever the unit has a register of N lanes).
+template <int half, typename D, int... lane>
+[[gnu::always_inline]] inline D interleaved(D x, D y, std::integer_sequence<int, lane...>) {
+    constexpr int n = sizeof...(lane);
+    return __builtin_shufflevector(x, y, (half * n / 2 + lane / 2 + lane % 2 * n)...);
+}
+
+#if TESSARINE_WIDENED_LINKS
+// A test build's: every fifth link's interval, and the last one's, widened well past what any
+// pull's rounding could need, so that its fast value is wrong more often than not and must be
+// caught by settled() and redone by the library.
+void widenLinks(TurnTable& table, std::size_t k, std::size_t count) {
+    for (std::size_t link = k; link < k + count; ++link) {
+        if (link % 5 == 0 || link == pairCount - 1) {
+            for (std::size_t c = 2 * link; c < 2 * link + 2; ++c) {
+                const double spread = __builtin_fabs(table.pairedHigh[c]) / 16 + 0x1p-40;
+                table.pairedLow[c] -= spread;
+                table.pairedHigh[c] += spread;
+            }
+        }
+    }
+}
+#endif
+
+// The column pair x, y at k, interleaved into `paired` from 2 k.
+template <int N>
+[[gnu::always_inline]] inline void interleave(const double* x, const double* y, double* paired) {
+    if constexpr (N == 1) {
+        paired[0] = x[0];
+        paired[1] = y[0];
+    } else {
+        using D = typename Column<N>::Doubles;
+        D xs;
+        D ys;
+        __builtin_memcpy(&xs, x, sizeof xs);
+        __builtin_memcpy(&ys, y, sizeof ys);
+        constexpr auto lanes = std::make_integer_sequence<int, N>{};
+        const D first = interleaved<0>(xs, ys, lanes);
+        const D second = interleaved<1>(xs, ys, lanes);
+        __builtin_memcpy(paired, &first, sizeof first);
+        __builtin_memcpy(paired + N, &second, sizeof second);
+    }
+}
+
+// The pull intervals of the lane group at k, x and y interleaved for the chain.
+template <int N> [[gnu::always_inline]] inline void pairColumns(TurnTable& table, std::size_t k) {
+    interleave<N>(&table.xLow[k], &table.yLow[k], &table.pairedLow[2 * k]);
+    interleave<N>(&table.xHigh[k], &table.yHigh[k], &table.pairedHigh[2 * k]);
+#if TESSARINE_WIDENED_LINKS
+    widenLinks(table, k, N);
+#endif
 }
 
 // Turn i's chain on `table`, with turn i + 1's pair maths into `next` beside it (none after the
@@ -70,9 +189,11 @@ template <int N>
 [[gnu::always_inline]] inline void chainBesideNext(const TurnTable& table, Particle& p,
                                                    TurnTable& next, const Positions& at,
                                                    std::size_t i) {
-    Velocity v{p.vx, p.vy};
+    Velocity v{p.vx, p.vy, 0.0f, 0.0f};
     const bool more = i + 1 < particleCount;
     constexpr std::size_t stagger = 2 * N;
+    // The last lane group of links, whole or not, comes after the loop.
+    constexpr std::size_t last = (pairCount - 1) / N * N;
     for (std::size_t k = 0; k < paddedCount + stagger; k += N) {
         if (more && k < paddedCount) {
             step::measureGroup<N>(next, at, i + 1, k);
@@ -82,21 +203,24 @@ template <int N>
         }
         if (more && k >= stagger) {
             step::pullGroup<N>(next, k - stagger);
+            pairColumns<N>(next, k - stagger);
         }
-        if (k < paddedCount) {
+        if (k < last) {
             v = settleGroup<N>(table, k, v);
         }
     }
-    p.vx = v.x;
-    p.vy = v.y;
+    v = settleGroup<N>(table, last, v, pairCount - last);
+    p.vx = v[0];
+    p.vy = v[1];
 }
 
-// The lane groups from..to of turn i's pair maths.
+// The lane groups of turn i's pair maths that hold neighbours from..to.
 template <int N>
 [[gnu::always_inline]] inline void pairsOfTurn(TurnTable& table, const Positions& at, std::size_t i,
                                                std::size_t from, std::size_t to) {
-    for (std::size_t k = from; k < to; k += N) {
+    for (std::size_t k = from / N * N; k < to; k += N) {
         step::pairGroup<N>(table, at, i, k);
+        pairColumns<N>(table, k);
     }
 }
 
@@ -216,10 +340,10 @@ void ParticleField::stepFrame(PointSink& sink) {
         step::finishTurn(p, px, py, brightness, sink);
         at.take(p, i);
 
-        // Particle i is neighbour i of turn i + 1: that lane group again, from where it now is.
-        const std::size_t group = i / step::widestGroup * step::widestGroup;
-        const std::size_t end = i + 1 < particleCount ? group + step::widestGroup : group;
-        work.pairsOfTurn(next, at, i + 1, group, end);
+        // Particle i is neighbour i of turn i + 1: its lane group again, from where it now is.
+        if (i + 1 < particleCount) {
+            work.pairsOfTurn(next, at, i + 1, i, i + 1);
+        }
     }
 }
 
