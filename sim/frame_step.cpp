@@ -17,6 +17,7 @@
 #include "step_rules.h"
 #include "turn_table.h"
 #include "vector_unit.h"
+#include "widened_links.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -71,9 +72,16 @@ inline bool sameBits(Velocity a, Velocity b) {
     return aBits == bBits;
 }
 
+#if TESSARINE_WIDENED_LINKS
+std::uint64_t libraryLinks = 0;
+#endif
+
 // The exact pair from the library, for a link whose fast result was not proven. By value, so
 // that the chain's velocity never has to leave its registers.
 [[gnu::noinline]] Velocity pullExactly(const TurnTable& table, std::size_t k, Velocity v) {
+#if TESSARINE_WIDENED_LINKS
+    ++libraryLinks;
+#endif
     float x = v[0];
     float y = v[1];
     step::applyPull(x, y, step::pullAlong(table.angle[k], table.pull[k]));
@@ -137,8 +145,8 @@ template <int half, typename D, int... lane>
 
 #if TESSARINE_WIDENED_LINKS
 // A test build's: every fifth link's interval, and the last one's, widened well past what any
-// pull's rounding could need, so that its fast value is wrong more often than not and must be
-// caught by settled() and redone by the library.
+// pull's rounding could need, so that its fast value (the high end) is often wrong and must be
+// caught by settleGroup and taken again, with the library deciding.
 void widenLinks(TurnTable& table, std::size_t k, std::size_t count) {
     for (std::size_t link = k; link < k + count; ++link) {
         if (link % 5 == 0 || link == pairCount - 1) {
@@ -184,16 +192,22 @@ template <int N> [[gnu::always_inline]] inline void pairColumns(TurnTable& table
 // Turn i's chain on `table`, with turn i + 1's pair maths into `next` beside it (none after the
 // last turn), in lane groups of N, its three stages staggered by a group each, so that no stage
 // waits on the one before it within a round and the rounds overlap as far as the chain's latency
-// allows.
+// allows. The lane group of `table` that holds the particle that moved last (neighbour i - 1) is
+// taken again in the first three rounds the same way, where the chain reaches it later than that.
 template <int N>
-[[gnu::always_inline]] inline void chainBesideNext(const TurnTable& table, Particle& p,
-                                                   TurnTable& next, const Positions& at,
-                                                   std::size_t i) {
+[[gnu::always_inline]] inline void chainBesideNext(TurnTable& table, Particle& p, TurnTable& next,
+                                                   const Positions& at, std::size_t i) {
     Velocity v{p.vx, p.vy, 0.0f, 0.0f};
     const bool more = i + 1 < particleCount;
     constexpr std::size_t stagger = 2 * N;
     // The last lane group of links, whole or not, comes after the loop.
     constexpr std::size_t last = (pairCount - 1) / N * N;
+    const std::size_t moved = i > 0 ? (i - 1) / N * N : 0;
+    const bool retakeBeside = moved > stagger;
+    if (i > 0 && !retakeBeside) {
+        step::pairGroup<N>(table, at, i, moved);
+        pairColumns<N>(table, moved);
+    }
     for (std::size_t k = 0; k < paddedCount + stagger; k += N) {
         if (more && k < paddedCount) {
             step::measureGroup<N>(next, at, i + 1, k);
@@ -207,6 +221,16 @@ template <int N>
         }
         if (k < last) {
             v = settleGroup<N>(table, k, v);
+        }
+        if (retakeBeside && k <= stagger) {
+            if (k == 0) {
+                step::measureGroup<N>(table, at, i, moved);
+            } else if (k == N) {
+                step::angleGroup<N>(table, moved);
+            } else {
+                step::pullGroup<N>(table, moved);
+                pairColumns<N>(table, moved);
+            }
         }
     }
     v = settleGroup<N>(table, last, v, pairCount - last);
@@ -228,13 +252,13 @@ template <int N>
 // all of them give the same bits, since they run the same IEEE operations in the same order.
 struct TurnWork {
     const char* unit;
-    void (*chainBesideNext)(const TurnTable&, Particle&, TurnTable&, const Positions&, std::size_t);
+    void (*chainBesideNext)(TurnTable&, Particle&, TurnTable&, const Positions&, std::size_t);
     void (*pairsOfTurn)(TurnTable&, const Positions&, std::size_t, std::size_t, std::size_t);
 };
 
 #define TESSARINE_TURN_WORK(name, target, lanes)                                                   \
-    target void name##Chain(const TurnTable& table, Particle& p, TurnTable& next,                  \
-                            const Positions& at, std::size_t i) {                                  \
+    target void name##Chain(TurnTable& table, Particle& p, TurnTable& next, const Positions& at,   \
+                            std::size_t i) {                                                       \
         chainBesideNext<lanes>(table, p, next, at, i);                                             \
     }                                                                                              \
     target void name##Pairs(TurnTable& table, const Positions& at, std::size_t i,                  \
@@ -303,6 +327,12 @@ bool sameName(const char* a, const char* b) {
 
 } // namespace
 
+#if TESSARINE_WIDENED_LINKS
+std::uint64_t step::linksFromLibrary() {
+    return libraryLinks;
+}
+#endif
+
 const char* step::vectorUnit() {
     return turnWork().unit;
 }
@@ -338,12 +368,9 @@ void ParticleField::stepFrame(PointSink& sink) {
         const Particle& last = particles[step::lastNeighbourOf(i)];
         const float brightness = step::measureNeighbour(px, py, last.x, last.y).brightness;
         step::finishTurn(p, px, py, brightness, sink);
+        // Particle i is neighbour i of turn i + 1: its lane group is taken again from where it
+        // now is, at the start of that turn.
         at.take(p, i);
-
-        // Particle i is neighbour i of turn i + 1: its lane group again, from where it now is.
-        if (i + 1 < particleCount) {
-            work.pairsOfTurn(next, at, i + 1, i, i + 1);
-        }
     }
 }
 
