@@ -76,6 +76,23 @@ inline bool sameBits(Velocity a, Velocity b) {
 std::uint64_t libraryLinks = 0;
 #endif
 
+// Where the chain reads link k's pull interval (x and y) from: interleaved in lane groups of eight
+// (one shuffle a column pair on AVX-512 makes them), from the columns as they are in narrower
+// ones, whose two loads a link cost less than interleaving.
+template <int N> inline constexpr bool pairedPulls = N >= 8;
+
+template <int N>
+[[gnu::always_inline]] inline void pullInterval(const TurnTable& table, std::size_t k,
+                                                WideVelocity& low, WideVelocity& high) {
+    if constexpr (pairedPulls<N>) {
+        __builtin_memcpy(&low, &table.pairedLow[2 * k], sizeof low);
+        __builtin_memcpy(&high, &table.pairedHigh[2 * k], sizeof high);
+    } else {
+        low = WideVelocity{table.xLow[k], table.yLow[k]};
+        high = WideVelocity{table.xHigh[k], table.yHigh[k]};
+    }
+}
+
 // The exact pair from the library, for a link whose fast result was not proven. By value, so
 // that the chain's velocity never has to leave its registers.
 [[gnu::noinline]] Velocity pullExactly(const TurnTable& table, std::size_t k, Velocity v) {
@@ -90,13 +107,13 @@ std::uint64_t libraryLinks = 0;
 
 // Links k..k + count again, from velocity v, link by link: where the two ends of an interval
 // narrow differently the library decides. For the rare lane group that settleGroup did not accept.
+template <int N>
 [[gnu::noinline]] Velocity settleExactly(const TurnTable& table, std::size_t k, std::size_t count,
                                          Velocity v) {
     for (const std::size_t end = k + count; k < end; ++k) {
         WideVelocity low;
         WideVelocity high;
-        __builtin_memcpy(&low, &table.pairedLow[2 * k], sizeof low);
-        __builtin_memcpy(&high, &table.pairedHigh[2 * k], sizeof high);
+        pullInterval<N>(table, k, low, high);
         const WideVelocity wide = widened(v);
         const Velocity fromHigh = narrowed(wide - high);
         v = sameBits(fromHigh, narrowed(wide - low)) ? fromHigh : pullExactly(table, k, v);
@@ -113,16 +130,13 @@ template <int N>
 [[gnu::always_inline]] inline Velocity settleGroup(const TurnTable& table, std::size_t k,
                                                    Velocity v, std::size_t count = N) {
     typedef std::int32_t Words __attribute__((vector_size(sizeof(Velocity))));
-    const double* low = &table.pairedLow[2 * k];
-    const double* high = &table.pairedHigh[2 * k];
     const Velocity start = v;
     Words apart{};
 #pragma GCC unroll 8
     for (std::size_t link = 0; link < count; ++link) {
         WideVelocity lowPull;
         WideVelocity highPull;
-        __builtin_memcpy(&lowPull, low + 2 * link, sizeof lowPull);
-        __builtin_memcpy(&highPull, high + 2 * link, sizeof highPull);
+        pullInterval<N>(table, k + link, lowPull, highPull);
         const WideVelocity wide = widened(v);
         v = narrowed(wide - highPull);
         apart |= (Words)narrowed(wide - lowPull) ^ (Words)v;
@@ -130,7 +144,7 @@ template <int N>
     std::uint64_t apartBits; // x and y: the high lanes are zeros
     __builtin_memcpy(&apartBits, &apart, sizeof apartBits);
     if (apartBits != 0) [[unlikely]] {
-        v = settleExactly(table, k, count, start);
+        v = settleExactly<N>(table, k, count, start);
     }
     return v;
 }
@@ -147,14 +161,17 @@ template <int half, typename D, int... lane>
 // A test build's: every fifth link's interval, and the last one's, widened well past what any
 // pull's rounding could need, so that its fast value (the high end) is often wrong and must be
 // caught by settleGroup and taken again, with the library deciding.
+void widen(double& low, double& high) {
+    const double spread = __builtin_fabs(high) / 16 + 0x1p-40;
+    low -= spread;
+    high += spread;
+}
+
 void widenLinks(TurnTable& table, std::size_t k, std::size_t count) {
     for (std::size_t link = k; link < k + count; ++link) {
         if (link % 5 == 0 || link == pairCount - 1) {
-            for (std::size_t c = 2 * link; c < 2 * link + 2; ++c) {
-                const double spread = __builtin_fabs(table.pairedHigh[c]) / 16 + 0x1p-40;
-                table.pairedLow[c] -= spread;
-                table.pairedHigh[c] += spread;
-            }
+            widen(table.xLow[link], table.xHigh[link]);
+            widen(table.yLow[link], table.yHigh[link]);
         }
     }
 }
@@ -182,11 +199,13 @@ template <int N>
 
 // The pull intervals of the lane group at k, x and y interleaved for the chain.
 template <int N> [[gnu::always_inline]] inline void pairColumns(TurnTable& table, std::size_t k) {
-    interleave<N>(&table.xLow[k], &table.yLow[k], &table.pairedLow[2 * k]);
-    interleave<N>(&table.xHigh[k], &table.yHigh[k], &table.pairedHigh[2 * k]);
 #if TESSARINE_WIDENED_LINKS
     widenLinks(table, k, N);
 #endif
+    if constexpr (pairedPulls<N>) {
+        interleave<N>(&table.xLow[k], &table.yLow[k], &table.pairedLow[2 * k]);
+        interleave<N>(&table.xHigh[k], &table.yHigh[k], &table.pairedHigh[2 * k]);
+    }
 }
 
 // Turn i's chain on `table`, with turn i + 1's pair maths into `next` beside it (none after the
@@ -196,8 +215,10 @@ template <int N> [[gnu::always_inline]] inline void pairColumns(TurnTable& table
 // taken again in the first three rounds the same way, where the chain reaches it later than that.
 template <int N>
 [[gnu::always_inline]] inline void chainBesideNext(TurnTable& table, Particle& p, TurnTable& next,
-                                                   const Positions& at, std::size_t i) {
+                                                   const Positions& at, const Positions& neighbours,
+                                                   std::size_t i) {
     Velocity v{p.vx, p.vy, 0.0f, 0.0f};
+    const auto own = step::ownPosition<N>(at, i + 1 < particleCount ? i + 1 : i);
     const bool more = i + 1 < particleCount;
     constexpr std::size_t stagger = 2 * N;
     // The last lane group of links, whole or not, comes after the loop.
@@ -210,7 +231,7 @@ template <int N>
     }
     for (std::size_t k = 0; k < paddedCount + stagger; k += N) {
         if (more && k < paddedCount) {
-            step::measureGroup<N>(next, at, i + 1, k);
+            step::measureInOrder<N>(next, neighbours, k, own);
         }
         if (more && k >= N && k - N < paddedCount) {
             step::angleGroup<N>(next, k - N);
@@ -252,14 +273,15 @@ template <int N>
 // all of them give the same bits, since they run the same IEEE operations in the same order.
 struct TurnWork {
     const char* unit;
-    void (*chainBesideNext)(TurnTable&, Particle&, TurnTable&, const Positions&, std::size_t);
+    void (*chainBesideNext)(TurnTable&, Particle&, TurnTable&, const Positions&, const Positions&,
+                            std::size_t);
     void (*pairsOfTurn)(TurnTable&, const Positions&, std::size_t, std::size_t, std::size_t);
 };
 
 #define TESSARINE_TURN_WORK(name, target, lanes)                                                   \
     target void name##Chain(TurnTable& table, Particle& p, TurnTable& next, const Positions& at,   \
-                            std::size_t i) {                                                       \
-        chainBesideNext<lanes>(table, p, next, at, i);                                             \
+                            const Positions& neighbours, std::size_t i) {                          \
+        chainBesideNext<lanes>(table, p, next, at, neighbours, i);                                 \
     }                                                                                              \
     target void name##Pairs(TurnTable& table, const Positions& at, std::size_t i,                  \
                             std::size_t from, std::size_t to) {                                    \
@@ -353,6 +375,13 @@ void ParticleField::stepFrame(PointSink& sink) {
     for (std::size_t i = 0; i < particleCount; ++i) {
         at.take(particles[i], i);
     }
+    // The neighbours of the turn being measured, in pulling order: every position but that
+    // particle's own. Turn i measures turn i + 1's neighbours, which are turn i's but for
+    // neighbour i (particle i, not i + 1), and particle i - 1 has moved since.
+    Positions neighbours;
+    for (std::size_t j = 1; j < particleCount; ++j) {
+        neighbours.take(particles[j], j - 1);
+    }
     const TurnWork& work = turnWork();
     work.pairsOfTurn(tables[0], at, 0, 0, paddedCount);
     for (std::size_t i = 0; i < particleCount; ++i) {
@@ -362,7 +391,13 @@ void ParticleField::stepFrame(PointSink& sink) {
 
         // Earlier neighbours have already moved in this step; later ones have not.
         TurnTable& next = tables[(i + 1) % 2];
-        work.chainBesideNext(tables[i % 2], p, next, at, i);
+        if (i > 0) {
+            neighbours.take(particles[i - 1], i - 1);
+        }
+        if (i + 1 < particleCount) {
+            neighbours.take(p, i);
+        }
+        work.chainBesideNext(tables[i % 2], p, next, at, neighbours, i);
 
         // Each neighbour overwrites red and green, so only the last one examined counts.
         const Particle& last = particles[step::lastNeighbourOf(i)];
