@@ -20,6 +20,8 @@
 #include "widened_links.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__wasm_simd128__)
+#include "maths/vector/vector_maths.h"
 #endif
 
 namespace tessarine {
@@ -38,7 +40,8 @@ typedef double WideVelocity __attribute__((vector_size(2 * sizeof(double))));
 
 // Both lanes widened, and rounded back: the same IEEE conversions as step::widen and step::narrow,
 // lane by lane. The compilers take the generic forms through wider registers (GCC 12 narrows two
-// doubles as four, a longer instruction on the chain's path), so the units' own are named.
+// doubles as four, a longer instruction on the chain's path) or lane by lane (Clang, once it sees
+// that only two lanes are used: see vector::demoted), so the units' own are named.
 [[gnu::always_inline]] inline WideVelocity widened(Velocity v) {
 #if defined(__SSE2__)
     return _mm_cvtps_pd(v);
@@ -53,7 +56,7 @@ typedef double WideVelocity __attribute__((vector_size(2 * sizeof(double))));
 #if defined(__SSE2__)
     return _mm_cvtpd_ps(w);
 #elif defined(__wasm_simd128__)
-    return (Velocity)wasm_f32x4_demote_f64x2_zero((v128_t)w);
+    return (Velocity)vector::demoted((v128_t)w);
 #else
     return Velocity{step::narrow(w[0]), step::narrow(w[1]), 0.0f, 0.0f};
 #endif
