@@ -7,8 +7,8 @@
 // velocity meet them, neighbour after neighbour. That chain is the one part that cannot run in
 // parallel; it is latency-bound, so the next turn's pair maths runs beside it, interleaved, on
 // the otherwise idle units. The next turn's pairs need every position but this particle's new
-// one, so only the lane group holding this particle is taken again once it has moved.
-#include <array>
+// one, so only the lane group holding this particle is taken again once it has moved, beside the
+// first rounds of that turn's chain.
 #include <cstdint>
 #include <utility>
 

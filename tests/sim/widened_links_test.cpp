@@ -16,8 +16,9 @@ TEST(WidenedLinks, TheLibraryTakesManyLinksOfEveryStep) {
     for (int step = 0; step < 3; ++step) {
         const std::uint64_t before = step::linksFromLibrary();
         field.stepFrame(sink);
-        // A fifth of the 9,900 links are widened; most of those do not narrow alike.
-        EXPECT_GT(step::linksFromLibrary() - before, 500u) << "step " << step;
+        // 21 links of each of the 100 turns are widened, far more than their rounding needs:
+        // from the scatter nearly all of them cannot be settled by the fast path.
+        EXPECT_GT(step::linksFromLibrary() - before, 1000u) << "step " << step;
     }
 }
 
