@@ -10,7 +10,6 @@
 // one, so only the lane group holding this particle is taken again once it has moved, beside the
 // first rounds of that turn's chain.
 #include <cstdint>
-#include <utility>
 
 #include "pair_groups.h"
 #include "particle_field.h"
@@ -62,11 +61,6 @@ typedef double WideVelocity __attribute__((vector_size(2 * sizeof(double))));
 #endif
 }
 
-// A lane group of N of a turn's columns.
-template <int N> struct Column {
-    typedef double Doubles __attribute__((vector_size(N * sizeof(double))));
-};
-
 inline bool sameBits(Velocity a, Velocity b) {
     std::uint64_t aBits;
     std::uint64_t bBits;
@@ -79,21 +73,12 @@ inline bool sameBits(Velocity a, Velocity b) {
 std::uint64_t libraryLinks = 0;
 #endif
 
-// Where the chain reads link k's pull interval (x and y) from: interleaved in lane groups of eight
-// (one shuffle a column pair on AVX-512 makes them), from the columns as they are in narrower
-// ones, whose two loads a link cost less than interleaving.
-template <int N> inline constexpr bool pairedPulls = N >= 8;
-
-template <int N>
+// Link k's pull interval, x and y side by side (two loads each: interleaving the columns in the
+// vector pass measured no faster, with eight lanes as with four and two).
 [[gnu::always_inline]] inline void pullInterval(const TurnTable& table, std::size_t k,
                                                 WideVelocity& low, WideVelocity& high) {
-    if constexpr (pairedPulls<N>) {
-        __builtin_memcpy(&low, &table.pairedLow[2 * k], sizeof low);
-        __builtin_memcpy(&high, &table.pairedHigh[2 * k], sizeof high);
-    } else {
-        low = WideVelocity{table.xLow[k], table.yLow[k]};
-        high = WideVelocity{table.xHigh[k], table.yHigh[k]};
-    }
+    low = WideVelocity{table.xLow[k], table.yLow[k]};
+    high = WideVelocity{table.xHigh[k], table.yHigh[k]};
 }
 
 // The exact pair from the library, for a link whose fast result was not proven. By value, so
@@ -110,13 +95,12 @@ template <int N>
 
 // Links k..k + count again, from velocity v, link by link: where the two ends of an interval
 // narrow differently the library decides. For the rare lane group that settleGroup did not accept.
-template <int N>
 [[gnu::noinline]] Velocity settleExactly(const TurnTable& table, std::size_t k, std::size_t count,
                                          Velocity v) {
     for (const std::size_t end = k + count; k < end; ++k) {
         WideVelocity low;
         WideVelocity high;
-        pullInterval<N>(table, k, low, high);
+        pullInterval(table, k, low, high);
         const WideVelocity wide = widened(v);
         const Velocity fromHigh = narrowed(wide - high);
         v = sameBits(fromHigh, narrowed(wide - low)) ? fromHigh : pullExactly(table, k, v);
@@ -139,7 +123,7 @@ template <int N>
     for (std::size_t link = 0; link < count; ++link) {
         WideVelocity lowPull;
         WideVelocity highPull;
-        pullInterval<N>(table, k + link, lowPull, highPull);
+        pullInterval(table, k + link, lowPull, highPull);
         const WideVelocity wide = widened(v);
         v = narrowed(wide - highPull);
         apart |= (Words)narrowed(wide - lowPull) ^ (Words)v;
@@ -147,17 +131,9 @@ template <int N>
     std::uint64_t apartBits; // x and y: the high lanes are zeros
     __builtin_memcpy(&apartBits, &apart, sizeof apartBits);
     if (apartBits != 0) [[unlikely]] {
-        v = settleExactly<N>(table, k, count, start);
+        v = settleExactly(table, k, count, start);
     }
     return v;
-}
-
-// Half `half` of x and y interleaved: x[h], y[h], x[h + 1], y[h + 1]... from h = half * N / 2,
-// one lane group's worth (one shuffle instruction wherever the unit has a register of N lanes).
-template <int half, typename D, int... lane>
-[[gnu::always_inline]] inline D interleaved(D x, D y, std::integer_sequence<int, lane...>) {
-    constexpr int n = sizeof...(lane);
-    return __builtin_shufflevector(x, y, (half * n / 2 + lane / 2 + lane % 2 * n)...);
 }
 
 #if TESSARINE_WIDENED_LINKS
@@ -180,35 +156,14 @@ void widenLinks(TurnTable& table, std::size_t k, std::size_t count) {
 }
 #endif
 
-// The column pair x, y at k, interleaved into `paired` from 2 k.
-template <int N>
-[[gnu::always_inline]] inline void interleave(const double* x, const double* y, double* paired) {
-    if constexpr (N == 1) {
-        paired[0] = x[0];
-        paired[1] = y[0];
-    } else {
-        using D = typename Column<N>::Doubles;
-        D xs;
-        D ys;
-        __builtin_memcpy(&xs, x, sizeof xs);
-        __builtin_memcpy(&ys, y, sizeof ys);
-        constexpr auto lanes = std::make_integer_sequence<int, N>{};
-        const D first = interleaved<0>(xs, ys, lanes);
-        const D second = interleaved<1>(xs, ys, lanes);
-        __builtin_memcpy(paired, &first, sizeof first);
-        __builtin_memcpy(paired + N, &second, sizeof second);
-    }
-}
-
-// The pull intervals of the lane group at k, x and y interleaved for the chain.
-template <int N> [[gnu::always_inline]] inline void pairColumns(TurnTable& table, std::size_t k) {
+// The pull intervals of the lane group at k are ready for the chain (a test build widens some).
+template <int N> [[gnu::always_inline]] inline void pullsReady(TurnTable& table, std::size_t k) {
 #if TESSARINE_WIDENED_LINKS
     widenLinks(table, k, N);
+#else
+    (void)table;
+    (void)k;
 #endif
-    if constexpr (pairedPulls<N>) {
-        interleave<N>(&table.xLow[k], &table.yLow[k], &table.pairedLow[2 * k]);
-        interleave<N>(&table.xHigh[k], &table.yHigh[k], &table.pairedHigh[2 * k]);
-    }
 }
 
 // Turn i's chain on `table`, with turn i + 1's pair maths into `next` beside it (none after the
@@ -230,7 +185,7 @@ template <int N>
     const bool retakeBeside = moved > stagger;
     if (i > 0 && !retakeBeside) {
         step::pairGroup<N>(table, at, i, moved);
-        pairColumns<N>(table, moved);
+        pullsReady<N>(table, moved);
     }
     for (std::size_t k = 0; k < paddedCount + stagger; k += N) {
         if (more && k < paddedCount) {
@@ -241,7 +196,7 @@ template <int N>
         }
         if (more && k >= stagger) {
             step::pullGroup<N>(next, k - stagger);
-            pairColumns<N>(next, k - stagger);
+            pullsReady<N>(next, k - stagger);
         }
         if (k < last) {
             v = settleGroup<N>(table, k, v);
@@ -253,7 +208,7 @@ template <int N>
                 step::angleGroup<N>(table, moved);
             } else {
                 step::pullGroup<N>(table, moved);
-                pairColumns<N>(table, moved);
+                pullsReady<N>(table, moved);
             }
         }
     }
@@ -268,7 +223,7 @@ template <int N>
                                                std::size_t from, std::size_t to) {
     for (std::size_t k = from / N * N; k < to; k += N) {
         step::pairGroup<N>(table, at, i, k);
-        pairColumns<N>(table, k);
+        pullsReady<N>(table, k);
     }
 }
 

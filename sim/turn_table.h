@@ -36,10 +36,6 @@ struct TurnTable {
     alignas(64) std::array<double, paddedCount> xHigh{};
     alignas(64) std::array<double, paddedCount> yLow{};
     alignas(64) std::array<double, paddedCount> yHigh{};
-    // The same intervals x and y interleaved, neighbour by neighbour, as the chain takes them
-    // (frame_step.cpp: for lane groups of eight only).
-    alignas(64) std::array<double, 2 * paddedCount> pairedLow{};
-    alignas(64) std::array<double, 2 * paddedCount> pairedHigh{};
 };
 
 // Every particle's position as the step has it so far, in columns, with room for a lane group to
