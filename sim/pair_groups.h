@@ -69,8 +69,6 @@ inline constexpr double wideCloseRange = widen(closeRange);
 inline constexpr double wideCloseStrength = widen(closeStrength);
 inline constexpr double wideForceScale = widen(forceScale);
 inline constexpr double belowLeastFloat = 0x1p-150;
-inline constexpr double infinity = __builtin_inf();
-inline constexpr double provenAngle = widen(3.14159274f); // acos(-1) rounded up
 
 // The vector types of a lane group of N pairs.
 template <int N> struct Lanes {
@@ -186,68 +184,69 @@ template <int N>
                     widenedColumn<N>(&neighbours.y[k]));
 }
 
-// Narrowing is monotone, so when both ends of [r - h, r + h] narrow to one float, so does every
-// value between, the library's among them; narrowing is also odd, so the flip may come after.
-// Where the ends differ (or r is NaN, past |x| = 1) the library decides the angle.
+// The fast arc cosines of the group's quotients. They wait in xLow for pullGroup, which takes the
+// angles from them and overwrites them with the pulls' intervals: a stage of its own, so that the
+// arc cosine's long chain of dependent roundings runs a round ahead of what waits on it.
 template <int N> [[gnu::always_inline]] inline void angleGroup(TurnTable& table, std::size_t k) {
-    using L = Lanes<N>;
-    typename L::Doubles quotient;
-    typename L::Masks flip;
+    using D = typename Lanes<N>::Doubles;
+    D quotient;
     __builtin_memcpy(&quotient, &table.quotient[k], sizeof quotient);
-    __builtin_memcpy(&flip, &table.flip[k], sizeof flip);
-    const typename L::Doubles r = vector::arcCosines(quotient);
-    const typename L::Doubles h = r * vector::constant<typename L::Doubles, arcCosineSpread>();
-    const typename L::Floats low = vector::toFloats<typename L::Floats>(r - h);
-    const typename L::Floats high = vector::toFloats<typename L::Floats>(r + h);
-    const auto sign = __builtin_convertvector(flip >> 32, typename L::Words);
-    const auto angle = (typename L::Floats)((typename L::Words)low ^ sign);
-    __builtin_memcpy(&table.angle[k], &angle, sizeof angle);
-    const typename L::Words apart = low != high;
-    std::uint64_t words[N / 2];
-    __builtin_memcpy(words, &apart, sizeof words);
-    std::uint64_t any = 0;
-    for (int w = 0; w < N / 2; ++w) {
-        any |= words[w];
-    }
-    if (any != 0) [[unlikely]] {
-        for (int lane = 0; lane < N; ++lane) {
-            if (apart[lane] != 0) {
-                table.angle[k + lane] = angleOf(maths::arcCosine(quotient[lane]), flip[lane]);
-            }
-        }
-    }
+    const D r = vector::arcCosines(quotient);
+    __builtin_memcpy(&table.xLow[k], &r, sizeof r);
 }
 
 // The products that bound the library's: for a pull p >= 0 (never NaN), (s - h) p <= fl(L p) <=
-// (s + h) p by the monotonicity of rounded products, and likewise for the cosine. An angle past
-// the domain the bound was proven on (a NaN from the library's arc cosine) gets an interval that
-// cannot settle.
+// (s + h) p by the monotonicity of rounded products, and likewise for the cosine.
 template <typename D>
-[[gnu::always_inline]] inline void boundProducts(D value, D pull, vector::MaskOf<D> proven,
-                                                 double* low, double* high) {
-    const D h =
-        vector::select(proven, vector::magnitude(value) * vector::constant<D, sineCosineSpread>(),
-                       vector::constant<D, infinity>());
+[[gnu::always_inline]] inline void boundProducts(D value, D pull, double* low, double* high) {
+    const D h = vector::constant<D, pullSpread>();
     const D l = (value - h) * pull;
     const D u = (value + h) * pull;
     __builtin_memcpy(low, &l, sizeof l);
     __builtin_memcpy(high, &u, sizeof u);
 }
 
+// The angle: narrowing is monotone, so when both ends of [r - h, r + h] narrow to one float, so
+// does every value between, the library's among them; narrowing is also odd, so the flip may come
+// first. Its rounding d = a - r is exact (a is within a factor of 2 of r), and with the quotient
+// gives the sine and cosine of a itself (arcSineCosines; flipped, both d and S = sin acos q change
+// sign, which negates the sine and leaves the cosine). Where the ends differ (or r is NaN, past
+// |x| = 1) the library decides the angle, and a low end of -infinity sends the pulls to it too.
 template <int N> [[gnu::always_inline]] inline void pullGroup(TurnTable& table, std::size_t k) {
     using L = Lanes<N>;
-    typename L::Floats narrowAngle;
-    typename L::Doubles pull;
-    __builtin_memcpy(&narrowAngle, &table.angle[k], sizeof narrowAngle);
+    using D = typename L::Doubles;
+    using M = typename L::Masks;
+    D quotient;
+    D r;
+    D pull;
+    M flip;
+    __builtin_memcpy(&quotient, &table.quotient[k], sizeof quotient);
+    __builtin_memcpy(&r, &table.xLow[k], sizeof r);
     __builtin_memcpy(&pull, &table.pull[k], sizeof pull);
-    const auto angle = __builtin_convertvector(narrowAngle, typename L::Doubles);
-    const typename L::Masks proven =
-        vector::magnitude(angle) <= vector::constant<typename L::Doubles, provenAngle>();
-    typename L::Doubles sine;
-    typename L::Doubles cosine;
-    vector::sineCosines(angle, sine, cosine);
-    boundProducts(sine, pull, proven, &table.xLow[k], &table.xHigh[k]);
-    boundProducts(cosine, pull, proven, &table.yLow[k], &table.yHigh[k]);
+    __builtin_memcpy(&flip, &table.flip[k], sizeof flip);
+    const D flipped = (D)((M)r ^ flip);
+    const typename L::Floats angle = vector::toFloats<typename L::Floats>(flipped);
+    __builtin_memcpy(&table.angle[k], &angle, sizeof angle);
+    const D rounding = __builtin_convertvector(angle, D) - flipped;
+    D sine;
+    D cosine;
+    vector::arcSineCosines(quotient, rounding, flip, sine, cosine);
+    boundProducts(sine, pull, &table.xLow[k], &table.xHigh[k]);
+    boundProducts(cosine, pull, &table.yLow[k], &table.yHigh[k]);
+    // The angle is proven where both ends narrow to it (they do to one float, and so does r).
+    const D h = r * vector::constant<D, arcCosineSpread>();
+    const typename L::Floats low = vector::toFloats<typename L::Floats>(flipped - h);
+    const typename L::Floats high = vector::toFloats<typename L::Floats>(flipped + h);
+    const typename L::Words apart = low != high;
+    if (vector::anyLane(apart)) [[unlikely]] {
+        for (int lane = 0; lane < N; ++lane) {
+            if (apart[lane] != 0) {
+                table.angle[k + lane] = angleOf(maths::arcCosine(quotient[lane]), flip[lane]);
+                table.xLow[k + lane] = -__builtin_inf();
+                table.yLow[k + lane] = -__builtin_inf();
+            }
+        }
+    }
 }
 
 #endif
