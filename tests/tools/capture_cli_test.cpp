@@ -371,6 +371,9 @@ TEST_F(CaptureCli, AnInterruptedRunLeavesNoTemporaryFile) {
 // the other while the encoding thread makes a frame's file), and during a write (where the
 // file-size limit's own SIGXFSZ is let go, and one sent from outside must not be).
 TEST_F(CaptureCli, ASignalAtTheWorstMomentLeavesNoTemporaryFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's runtime must come first: nothing can be preloaded";
+#endif
     const rlimit noCore{0, 0};
     ASSERT_EQ(setrlimit(RLIMIT_CORE, &noCore), 0);
     const std::vector<int> allSignals = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
