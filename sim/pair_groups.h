@@ -11,6 +11,9 @@
 #if !TESSARINE_PLAIN_STEP
 #include "maths/vector/fast_path_bounds.h"
 #include "maths/vector/vector_maths.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #endif
 
 namespace tessarine::step {
@@ -24,6 +27,25 @@ inline void measureGroup(TurnTable& table, const Positions& at, std::size_t i, s
     static_assert(N == 1);
     const std::size_t j = k < i ? k : k + 1;
     const Neighbour n = measureNeighbour(at.x[i], at.y[i], at.x[j], at.y[j]);
+    table.quotient[k] = n.quotient;
+    table.pull[k] = n.pull;
+    table.flip[k] = n.flip;
+}
+
+template <int N> struct Own {
+    float x;
+    float y;
+};
+
+template <int N> inline Own<N> ownPosition(const Positions& at, std::size_t i) {
+    return Own<N>{at.x[i], at.y[i]};
+}
+
+template <int N>
+inline void measureInOrder(TurnTable& table, const Positions& neighbours, std::size_t k,
+                           const Own<N>& own) {
+    static_assert(N == 1);
+    const Neighbour n = measureNeighbour(own.x, own.y, neighbours.x[k], neighbours.y[k]);
     table.quotient[k] = n.quotient;
     table.pull[k] = n.pull;
     table.flip[k] = n.flip;
@@ -56,10 +78,32 @@ template <int N> struct Lanes {
     typedef std::int32_t Words __attribute__((vector_size(N * sizeof(float))));
 };
 
+// Each lane rounded to float and widened back. Two lanes on SSE2 take the unit's own conversions
+// (GCC 12 makes three instructions of the generic pair); the same IEEE roundings either way.
 template <int N>
 [[gnu::always_inline]] inline typename Lanes<N>::Doubles narrowed(typename Lanes<N>::Doubles x) {
+#if defined(__SSE2__)
+    if constexpr (N == 2) {
+        return _mm_cvtps_pd(_mm_cvtpd_ps(x));
+    }
+#endif
     using L = Lanes<N>;
     return vector::narrowed<typename L::Floats>(x);
+}
+
+// N floats from `column`, widened. Two lanes on SSE2 load and widen in one conversion (GCC 12
+// takes a generic pair of floats lane by lane).
+template <int N>
+[[gnu::always_inline]] inline typename Lanes<N>::Doubles widenedColumn(const float* column) {
+#if defined(__SSE2__)
+    if constexpr (N == 2) {
+        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64((const __m128i*)column)));
+    }
+#endif
+    using L = Lanes<N>;
+    typename L::Floats floats;
+    __builtin_memcpy(&floats, column, sizeof floats);
+    return __builtin_convertvector(floats, typename L::Doubles);
 }
 
 // Lane group k.. of the neighbours in pulling order: position k + lane below i, k + lane + 1 from
@@ -83,16 +127,16 @@ neighbourColumn(const PositionColumn& column, std::size_t k, std::size_t i) {
 }
 
 // measureNeighbour in lanes, operation for operation (each double operation rounded as the
-// scalar one is; widening keeps order, so float comparisons may be made on widened values).
+// scalar one is; widening keeps order, so float comparisons may be made on widened values), for
+// a particle at (px, py) in every lane and its neighbours (qx, qy) of lane group k, all widened.
 template <int N>
-[[gnu::always_inline]] inline void measureGroup(TurnTable& table, const Positions& at,
-                                                std::size_t i, std::size_t k) {
+[[gnu::always_inline]] inline void
+measureLanes(TurnTable& table, std::size_t k, typename Lanes<N>::Doubles px,
+             typename Lanes<N>::Doubles py, typename Lanes<N>::Doubles qx,
+             typename Lanes<N>::Doubles qy) {
     using D = typename Lanes<N>::Doubles;
     using M = typename Lanes<N>::Masks;
-    const D qx = neighbourColumn<N>(at.x, k, i);
-    const D qy = neighbourColumn<N>(at.y, k, i);
-    const D px = vector::splat<D>(widen(at.x[i]));
-    const D dy = vector::splat<D>(widen(at.y[i])) - qy;
+    const D dy = py - qy;
     const D dx = px - qx;
     const D distance = narrowed<N>(vector::squareRoots(dx * dx + dy * dy));
     const D one = vector::constant<D, vector::unity>();
@@ -109,6 +153,35 @@ template <int N>
     __builtin_memcpy(&table.quotient[k], &quotient, sizeof quotient);
     __builtin_memcpy(&table.pull[k], &pull, sizeof pull);
     __builtin_memcpy(&table.flip[k], &flip, sizeof flip);
+}
+
+// The lane group k of turn i from every position (the particle's own skipped).
+template <int N>
+[[gnu::always_inline]] inline void measureGroup(TurnTable& table, const Positions& at,
+                                                std::size_t i, std::size_t k) {
+    using D = typename Lanes<N>::Doubles;
+    measureLanes<N>(table, k, vector::splat<D>(widen(at.x[i])), vector::splat<D>(widen(at.y[i])),
+                    neighbourColumn<N>(at.x, k, i), neighbourColumn<N>(at.y, k, i));
+}
+
+// The particle whose turn is measured, widened into every lane, once a turn.
+template <int N> struct Own {
+    typename Lanes<N>::Doubles x;
+    typename Lanes<N>::Doubles y;
+};
+
+template <int N>
+[[gnu::always_inline]] inline Own<N> ownPosition(const Positions& at, std::size_t i) {
+    using D = typename Lanes<N>::Doubles;
+    return Own<N>{vector::splat<D>(widen(at.x[i])), vector::splat<D>(widen(at.y[i]))};
+}
+
+// The same as measureGroup, from columns that hold the turn's neighbours in pulling order already.
+template <int N>
+[[gnu::always_inline]] inline void measureInOrder(TurnTable& table, const Positions& neighbours,
+                                                  std::size_t k, const Own<N>& own) {
+    measureLanes<N>(table, k, own.x, own.y, widenedColumn<N>(&neighbours.x[k]),
+                    widenedColumn<N>(&neighbours.y[k]));
 }
 
 // The fast arc cosines of the group's quotients. They wait in xLow for pullGroup, which takes the

@@ -119,8 +119,17 @@ inline constexpr double unity = 1.0;
 inline constexpr std::int64_t signBit = INT64_MIN;
 inline constexpr std::int64_t magnitudeBits = INT64_MAX;
 
+// Each lane from `yes` where the mask's lane is all ones, from `no` where it is zeros (every mask
+// here is one or the other). Four lanes or more (AVX2, AVX-512) take the vector conditional, which
+// GCC makes one blend or masked move of; two (SSE2, which has no blend and no 64-bit comparison to
+// make a mask of one, and the other two-lane units) take the bitwise form, which is three
+// instructions on SSE2 and one bit select on simd128 and NEON.
 template <typename D> [[gnu::always_inline]] inline D select(MaskOf<D> mask, D yes, D no) {
-    return (D)(((MaskOf<D>)yes & mask) | ((MaskOf<D>)no & ~mask));
+    if constexpr (lanesOf<D> >= 4) {
+        return mask ? yes : no;
+    } else {
+        return (D)(((MaskOf<D>)yes & mask) | ((MaskOf<D>)no & ~mask));
+    }
 }
 
 // Whether any lane of an integer mask is set: its halves ORed together in the vector unit until
