@@ -366,6 +366,57 @@ TEST_F(CaptureCli, AnInterruptedRunLeavesNoTemporaryFile) {
     }
 }
 
+// The same signals at the worst moments, sent from inside the call by a preload: just after the
+// temporary file is made and before the registry names it (on the thread that made it, and on
+// the other while the encoding thread makes a frame's file), and during a write (where the
+// file-size limit's own SIGXFSZ is let go, and one sent from outside must not be).
+TEST_F(CaptureCli, ASignalAtTheWorstMomentLeavesNoTemporaryFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's runtime must come first: nothing can be preloaded";
+#endif
+    const rlimit noCore{0, 0};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &noCore), 0);
+    const std::vector<int> allSignals = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
+                                         SIGUSR1,   SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,
+                                         SIGVTALRM, SIGPROF, SIGSEGV, SIGABRT, SIGBUS,
+                                         SIGFPE,    SIGILL,  SIGTRAP, SIGSYS,  SIGRTMIN + 1};
+    const std::vector<int> someSignals = {SIGXFSZ, SIGTERM, SIGSEGV};
+    const struct {
+        const char* at;
+        bool offMain;
+        std::vector<std::string> arguments;
+        const std::vector<int>& signals;
+    } cases[] = {
+        {"mkostemp", false, {"--frames", "1..3", "--gif", at("x.gif")}, allSignals},
+        {"mkostemp", true, {"--frames", "1..3", "-o", at("frames")}, allSignals},
+        {"write", false, {"--frames", "1..3", "--gif", at("x.gif")}, someSignals},
+        {"write", true, {"--frames", "1..3", "-o", at("frames")}, someSignals},
+    };
+    for (const auto& c : cases) {
+        for (const int signal : c.signals) {
+            SCOPED_TRACE(std::string(c.at) + (c.offMain ? " off the main thread" : "") + ", " +
+                         c.arguments.back() + " and signal " + strsignal(signal));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            ChildOptions options;
+            options.setEnvironment = {{"LD_PRELOAD", SIGNAL_ON_CALL},
+                                      {"TESSARINE_SIGNAL", std::to_string(signal)},
+                                      {"TESSARINE_SIGNAL_AT", c.at}};
+            if (c.offMain) {
+                options.setEnvironment.emplace_back("TESSARINE_SIGNAL_OFF_MAIN", "1");
+            }
+            const auto previous = std::signal(signal, SIG_DFL);
+            const ProcessResult result =
+                runBounded(CAPTURE_BINARY, c.arguments, options, Milliseconds(60000));
+            std::signal(signal, previous);
+            EXPECT_EQ(result.exitStatus, 128 + signal) << result.err;
+            for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+                EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+            }
+        }
+    }
+}
+
 // Past the file-size limit (ulimit -f, in 512-byte blocks) a write fails like any other, rather
 // than ending the run by SIGXFSZ with half a temporary file left.
 TEST_F(CaptureCli, TheFileSizeLimitFailsTheWriteAndLeavesNoFile) {
