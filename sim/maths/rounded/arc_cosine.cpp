@@ -35,11 +35,12 @@ namespace {
 }
 
 template <class Exact> [[gnu::always_inline]] inline double arcCosineWith(double x) {
-    if (!(x > -1.0 && x < 1.0)) [[unlikely]]
+    if (!(__builtin_fabs(x) < 1.0)) [[unlikely]]
         return arcCosineAtTheEnds(x);
     const DoubleDouble y = fastArcCosine<Exact>(x);
-    if (roundsTo(y.hi, y.lo, y.hi * arcCosineRelativeBound)) [[likely]]
-        return y.hi;
+    double out;
+    if (roundsAlike(y.hi, y.lo, y.hi * arcCosineRelativeBound, out)) [[likely]]
+        return out;
     return accurateArcCosine(x, y);
 }
 

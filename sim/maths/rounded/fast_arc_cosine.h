@@ -17,33 +17,32 @@
 //     for a subnormal low part (|x| < 2^-1020): under 2^-1075, nothing beside acos x near pi/2.
 //     The low part wl is 0 unless |x| < 1/2 (Sterbenz), and then |wl| <= 2^-55.
 //   - Q = q0 + q1 t + q1 wl + T(t + wl), T(v) the terms from v^2 on and what the series leaves
-//     out. t = wh - w0 is exact, |t| <= 1/256: for i >= 1 by Sterbenz (wh / w0 in [2/3, 4/3]),
-//     in row 0 since wh is a multiple of 2^-54 there (x > 1/2). T goes in doubles at v = fl(t +
-//     wl), by Estrin's scheme; it enters the result as fl(sh T), added last. The generator
-//     bounds, per row and rounded up: the series left out, the coefficients' rounding to doubles,
-//     every rounding of T's evaluation (two per multiply-add: the fused build's one is covered),
-//     T at v instead of t + wl, fl(sh T), sl T left out, and the last addition; over all rows
-//     under arcCosinePolynomialError (2^-67.74) of Q, so of the result.
+//     out, with |t| <= 1/256. T goes in doubles at v = fl(t + wl), by Estrin's scheme; it enters
+//     the result as fl(sh T), added last. The generator bounds, per row and rounded up: the
+//     series left out, the coefficients' rounding to doubles, every rounding of T's evaluation
+//     (two per multiply-add: the fused build's one is covered), T at v instead of t + wl,
+//     fl(sh T), sl T left out, the last addition and Ziv's lo +- bound; over all rows under
+//     arcCosinePolynomialError (2^-67.60) of Q, so of the result.
 //   - the rest of Q: q1 t is exact (Exact::product); q0 + q1 t's high parts by fastTwoSum,
 //     exact (q0 >= 2 > |q1 t|); the small terms (its error, q0's and q1's low parts, q1's low
 //     part times t, q1 wl) are each under 2^-53 Q, under 2^-51 Q together, and their five
 //     roundings under 2^-101.6 Q.
-//   - sqrt(w): sh = sqrt(wh) is correctly rounded, so sh^2 = wh (1 + d), |d| < 2^-51.9, and
-//     wh - fl(sh^2) is exact (Sterbenz); sh^2's low part is exact (Exact::product), and the
-//     rounded difference, wl added, and the division each add under 2^-104 of wh or of sh. With
-//     sqrt(w) - sh = (w - sh^2) / (sqrt(w) + sh), the first-order sl = (w - sh^2) / (2 sh) is off
-//     by under sl^2 / sh < 2^-104 sh. So sh + sl is sqrt(w) within 2^-102 of it.
+//   - sqrt(w): sh = sqrt(wh) is correctly rounded (the sign is x's, exactly), so sh^2 = wh (1 +
+//     d), |d| < 2^-51.9; the shortfall wh - sh^2 is within 2^-53 of itself (squareShortfall),
+//     and wl added and the division each add under 2^-104 of wh or of sh. With sqrt(w) - sh =
+//     (w - sh^2) / (sqrt(w) + sh), the first-order sl = (w - sh^2) / (2 sh) is off by under
+//     sl^2 / sh < 2^-104 sh. So sh + sl is sqrt(w) within 2^-102 of it.
 //   - s (q0 + q1 t): sh a.hi exact (Exact::product); the cross terms sh small, sl a.hi and the
 //     product's error are each under 2^-52.9 of the result, rounded four times at most (two
 //     multiply-adds): under 2^-102.4; sl small, left out, is under 2^-103.
-//   - pi - s Q (x < 0): fastTwoSum is exact (pi > pi/2 >= acos |x|); pi's double-double is off by
-//     under 2^-106, and the low parts' additions before T's round by under 2^-101 of the result,
-//     which is at least pi/2, above acos |x|: its relative error is at most that of s Q. For
-//     x >= 0 the same code adds zeros, exactly. The last fastTwoSum (exact) makes hi the double
-//     nearest hi + lo, as Ziv's test needs.
-// So the result is within (arcCosinePolynomialError + 2^-100) of itself; the bound below adds
-// 2^-99 and a factor 1 + 2^-20, which also cover Ziv's test's own roundings of lo +- bound and of
-// the bound (each under 2^-52 of it).
+//   - pi - acos |x| (x < 0): fastTwoSum is exact (pi > pi/2 >= acos |x|); pi's double-double is
+//     off by under 2^-106, and the low parts' additions before T's round by under 2^-101 of the
+//     result, which is at least pi/2, above acos |x|: its relative error is at most that of s Q.
+//     For x >= 0, k = 0 and the same code adds zeros, exactly.
+// So the result is within (arcCosinePolynomialError + 2^-100) of itself. Ziv's test
+// (roundsAlike) takes hi + lo as it is, |lo| under 2^-17.9 hi, so hi is within 2^-17.8 of the
+// result: the bound below adds 2^-99 and a factor 1 + 2^-16 for that and for the bound's own
+// rounding.
 // Near 1 the result is small but never tiny: for x = 1 - 2^-53, acos x = 2^-26 or so, and every
 // intermediate value stays a normal double.
 #pragma once
@@ -56,51 +55,55 @@
 
 namespace tessarine::maths::rounded {
 
-inline constexpr double arcCosineRelativeBound = arcCosinePolynomialError * (1 + 0x1p-20) + 0x1p-99;
+inline constexpr double arcCosineRelativeBound =
+    (arcCosinePolynomialError + 0x1p-99) * (1 + 0x1p-16);
 
-// The sign of x as a mask (all ones for x < 0), so that x's sign picks constants and flips signs
-// by bitwise operations rather than by a branch, which uniform arguments would mispredict half
-// the time.
-[[gnu::always_inline]] inline double ifNegative(std::uint64_t mask, double a) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(a) & mask);
+// w - s^2 for s = sqrt(w) rounded, within 2^-53 of itself: Dekker's exact square and two
+// subtractions (the first exact), or one fused multiply-add.
+template <class Exact> [[gnu::always_inline]] inline double squareShortfall(double w, double s) {
+    const DoubleDouble square = Exact::product(s, s);
+    return (w - square.hi) - square.lo;
 }
-[[gnu::always_inline]] inline double flipIfNegative(std::uint64_t mask, double a) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(a) ^ (mask & (1ull << 63)));
+#if TESSARINE_FUSED_PRODUCTS
+template <>
+[[gnu::target("fma")]] inline double squareShortfall<FusedProducts>(double w, double s) {
+    return __builtin_fma(-s, s, w);
 }
+#endif
 
-// acos x as a double-double, for -1 < x < 1.
+// acos x as hi + lo, |lo| under 2^-17 hi (not normalised: Ziv's test here needs no more), for
+// -1 < x < 1.
 template <class Exact> [[gnu::always_inline]] inline DoubleDouble fastArcCosine(double x) {
     static_assert(arcCosineDegree == 9, "T below is q2 to q9");
-    const std::uint64_t negative = -static_cast<std::uint64_t>(x < 0);
     const DoubleDouble d = fastTwoSum(1.0, -__builtin_fabs(x));
     const double wh = 0.5 * d.hi;
     const double wl = 0.5 * d.lo;
-    // The row: w0, q0 and q1 as double-doubles, then q2 to q9 (q[n] for n >= 2).
-    const double* row = arcCosineTable[static_cast<int>(wh * 128.0)];
-    const double* q = row + 3;
-    const double t = wh - row[0];
-    // T = v^2 (q2 + q3 v + ... + q9 v^7) at v = t + wl, by Estrin's scheme.
+    // The nearest multiple of 1/128 by adding 1.5 2^45 (whose unit in the last place is 2^-7):
+    // its row i in the sum's last bits, and t = wh - i/128 exactly (Sterbenz, or i = 0).
+    constexpr double shift = 0x1.8p45;
+    const double nearest = wh + shift;
+    const double* q = arcCosineTable[std::bit_cast<std::uint64_t>(nearest) & 127];
+    const double t = wh - (nearest - shift);
+    // T = v^2 (q2 + q3 v + ... + q9 v^7) at v = t + wl, by Estrin's scheme (q[n + 2] is q(n)).
     const double v = t + wl;
     const double v2 = v * v;
-    const double low = Exact::multiplyAdd(v, q[3], q[2]) + v2 * Exact::multiplyAdd(v, q[5], q[4]);
-    const double high = Exact::multiplyAdd(v, q[7], q[6]) + v2 * Exact::multiplyAdd(v, q[9], q[8]);
+    const double low = Exact::multiplyAdd(v, q[5], q[4]) + v2 * Exact::multiplyAdd(v, q[7], q[6]);
+    const double high =
+        Exact::multiplyAdd(v, q[9], q[8]) + v2 * Exact::multiplyAdd(v, q[11], q[10]);
     const double tail = v2 * (low + (v2 * v2) * high);
     // q0 + q1 t in double-double, and the small terms: q0's and q1's low parts, the error terms.
-    const DoubleDouble b = Exact::product(row[3], t);
-    const DoubleDouble a = fastTwoSum(row[1], b.hi);
-    const double small = ((a.lo + row[2]) + b.lo) + (row[4] * t + row[3] * wl);
-    // sqrt(w), beside the polynomial.
-    const double sh = __builtin_sqrt(wh);
-    const DoubleDouble square = Exact::product(sh, sh);
-    const double sl = (((wh - square.hi) - square.lo) + wl) / (sh + sh);
-    // acos |x| = s Q, then pi - acos |x| for x < 0 by the same code with other constants.
+    const DoubleDouble b = Exact::product(q[2], t);
+    const DoubleDouble a = fastTwoSum(q[0], b.hi);
+    const double small = ((a.lo + q[1]) + b.lo) + (q[3] * t + q[2] * wl);
+    // sqrt(w) with x's sign, beside the polynomial: so s Q is acos |x| with that sign.
+    const double sh = __builtin_copysign(__builtin_sqrt(wh), x);
+    const double sl = (squareShortfall<Exact>(wh, sh) + wl) / (sh + sh);
     const DoubleDouble r = Exact::product(sh, a.hi);
     const double rl = Exact::multiplyAdd(sh, small, Exact::multiplyAdd(sl, a.hi, r.lo));
-    const DoubleDouble e =
-        fastTwoSum(ifNegative(negative, piDoubleDouble[0]), flipIfNegative(negative, r.hi));
-    const double lo =
-        e.lo + (ifNegative(negative, piDoubleDouble[1]) + flipIfNegative(negative, rl));
-    return fastTwoSum(e.hi, lo + flipIfNegative(negative, sh * tail));
+    // pi - acos |x| for x < 0, 0 + acos |x| else: k is 1 or 0, from x's sign without a branch.
+    const double k = 0.5 - __builtin_copysign(0.5, x);
+    const DoubleDouble e = fastTwoSum(k * piDoubleDouble[0], r.hi);
+    return {e.hi, ((e.lo + (k * piDoubleDouble[1] + rl)) + sh * tail)};
 }
 
 } // namespace tessarine::maths::rounded

@@ -155,24 +155,33 @@ void writeSineTable(std::FILE* out) {
 // The arc cosine's table: acos |x| = sqrt(w) Q(w) with w = (1 - |x|)/2 in [0, 1/2] and
 // Q(w) = 2 asin(sqrt w) / sqrt w = 2 (1 + w/6 + 3 w^2/40 + ...). Q's coefficients about 0 are all
 // positive and sum to Q(1) = pi, so Q is analytic on the unit disc, |Q| <= pi there, and Q
-// increases on [0, 1). One Taylor polynomial of degree 9 about the centre w0 = (2i + 1)/256 of
-// each interval [i/128, (i+1)/128).
+// increases on [0, 1). One Taylor polynomial of degree 9 about each w0 = i/128, for the w that
+// round to it (|w - w0| <= 1/256).
 constexpr int arcCosineDegree = 9; // the evaluation below and in fast_arc_cosine.h is for 9
-constexpr int arcCosineRows = 65;  // i = 0 to 64: w = 1/2 itself lies in 64
+constexpr int arcCosineRows = 65;  // i = 0 to 64
 constexpr double arcCosineWidth = 1.0 / 256; // |w - w0| at most
 // Terms of the series summed for what the polynomial leaves out. Cauchy's estimate on the circle
-// |w - w0| = 1/2 (inside the unit disc, w0 <= 1/2 + 1/256) gives |q[n]| <= pi 2^n, so the terms
+// |w - w0| = 1/2 (inside the unit disc, w0 <= 1/2) gives |q[n]| <= pi 2^n, so the terms
 // beyond, at |t| <= 2^-8 + 2^-54, weigh under pi 2^(-7 n) summed from n = 81: below 2^-560.
 constexpr int arcCosineTerms = 81;
 
-// Q's Taylor coefficients about w0 > 0, q[n] = Q^(n)(w0) / n!. Q solves
+// Q's Taylor coefficients about w0, q[n] = Q^(n)(w0) / n!. Q solves
 // 4 w (1 - w) Q'' + (6 - 8 w) Q' - Q = 0 (from 2 w Q' + Q = 2 / sqrt(1 - w)), which gives
-//   4 w0 (1 - w0) (n + 2) (n + 1) q[n+2] = (2n + 1)^2 q[n] - (n + 1) (4 (1 - 2 w0) n + 6 - 8 w0)
-//   q[n+1].
+//   4 w0 (1 - w0) (n + 2) (n + 1) q[n+2]
+//       = (2n + 1)^2 q[n] - (n + 1) (4 (1 - 2 w0) n + 6 - 8 w0) q[n+1]
+// and, about 0, q[n+1] = (2n + 1)^2 q[n] / (2 (n + 1) (2n + 3)) from q[0] = 2.
 void arcCosineCoefficients(const mpfr_t w0, Mp* q) {
     Mp a;
     Mp b;
     Mp c;
+    if (mpfr_zero_p(w0)) {
+        mpfr_set_ui(q[0].v, 2, MPFR_RNDN);
+        for (unsigned n = 0; n + 1 < arcCosineTerms; ++n) {
+            mpfr_mul_ui(q[n + 1].v, q[n].v, (2 * n + 1) * (2 * n + 1), MPFR_RNDN);
+            mpfr_div_ui(q[n + 1].v, q[n + 1].v, 2 * (n + 1) * (2 * n + 3), MPFR_RNDN);
+        }
+        return;
+    }
     mpfr_sqrt(a.v, w0, MPFR_RNDN);
     mpfr_asin(q[0].v, a.v, MPFR_RNDN);
     mpfr_div(q[0].v, q[0].v, a.v, MPFR_RNDN);
@@ -249,9 +258,10 @@ Bounded join(Bounded low, Bounded high, Bounded power) {
 // interval. The evaluation (fast_arc_cosine.h): t = wh - w0 exact, v = fl(t + wl) with |wl| <=
 // 2^-55, so |v| <= V; P = q2 + q3 v + ... + q9 v^7 by Estrin's scheme, T = fl(fl(v^2) P); T
 // enters the result as fl(sh T), sl T left out (under 2^-53 sh |T|), added last to the small
-// terms (under 2^-50 of the result). The bound counts what the series leaves out, the
-// coefficients' rounding to doubles, every rounding of T's evaluation, T at v instead of t + wl
-// (under 2^-53 V max |T'|), and the three roundings or omissions of T's size in the sum.
+// terms (under 2^-50 of the result), and that sum lo once more in Ziv's test (lo +- bound). The
+// bound counts what the series leaves out, the coefficients' rounding to doubles, every rounding
+// of T's evaluation, T at v instead of t + wl (under 2^-53 V max |T'|), and the four roundings or
+// omissions of T's size in the sum.
 double arcCosineRowError(const mpfr_t w0, const Mp* q, const double* stored) {
     const mpfr_rnd_t up = MPFR_RNDU;
     Mp reach; // V
@@ -297,17 +307,17 @@ double arcCosineRowError(const mpfr_t w0, const Mp* q, const double* stored) {
     mpfr_mul(slope.v, slope.v, reach.v, up);
     mpfr_mul_d(slope.v, slope.v, unit, up);
     mpfr_add(sum.v, sum.v, slope.v, up);
-    // fl(sh T), sl T and the last addition (with the small terms, under 2^-50 Q, Q < pi).
+    // fl(sh T), sl T, the last addition and Ziv's (with the small terms, under 2^-50 Q, Q < pi).
     mpfr_set_d(term.v, tail.bound, up);
-    mpfr_mul_d(term.v, term.v, 3 * (1 + 0x1p-50), up);
-    mpfr_add_d(term.v, term.v, 0x1p-50 * 3.1416, up);
+    mpfr_mul_d(term.v, term.v, 4 * (1 + 0x1p-50), up);
+    mpfr_add_d(term.v, term.v, 0x1p-49 * 3.1416, up);
     mpfr_mul_d(term.v, term.v, unit, up);
     mpfr_add(sum.v, sum.v, term.v, up);
     // Relative to the least Q on the interval, at its left end (Q increases).
     Mp least;
     mpfr_set_d(least.v, arcCosineWidth, MPFR_RNDN);
     mpfr_sub(least.v, w0, least.v, MPFR_RNDD);
-    if (mpfr_zero_p(least.v)) {
+    if (mpfr_sgn(least.v) <= 0) {
         mpfr_set_ui(least.v, 2, MPFR_RNDD);
     } else {
         Mp root;
@@ -328,8 +338,8 @@ void writeArcsineTable(std::FILE* out) {
     Mp q[arcCosineTerms];
     char buffer[128];
     for (int i = 0; i < arcCosineRows; ++i) {
-        mpfr_set_si(w0.v, 2 * i + 1, MPFR_RNDN);
-        mpfr_div_2ui(w0.v, w0.v, 8, MPFR_RNDN);
+        mpfr_set_si(w0.v, i, MPFR_RNDN);
+        mpfr_div_2ui(w0.v, w0.v, 7, MPFR_RNDN);
         arcCosineCoefficients(w0.v, q);
         // stored[n] the double nearest q[n]; stored[degree + 1 + n] the rest of q[0] and q[1].
         double stored[arcCosineDegree + 3];
@@ -342,9 +352,8 @@ void writeArcsineTable(std::FILE* out) {
         }
         const double error = arcCosineRowError(w0.v, q, stored);
         worst = error > worst ? error : worst;
-        std::snprintf(buffer, sizeof buffer, "    {%a, %a, %a, %a, %a", mpfr_get_d(w0.v, MPFR_RNDN),
-                      stored[0], stored[arcCosineDegree + 1], stored[1],
-                      stored[arcCosineDegree + 2]);
+        std::snprintf(buffer, sizeof buffer, "    {%a, %a, %a, %a", stored[0],
+                      stored[arcCosineDegree + 1], stored[1], stored[arcCosineDegree + 2]);
         rows += buffer;
         for (int n = 2; n <= arcCosineDegree; ++n) {
             std::snprintf(buffer, sizeof buffer, ", %a", stored[n]);
@@ -355,10 +364,9 @@ void writeArcsineTable(std::FILE* out) {
     std::fprintf(
         out,
         "%snamespace tessarine::maths::rounded {\n\n"
-        "// Q(w) = 2 asin(sqrt w) / sqrt w about w0 = (2i + 1)/256 for |t| = |w - w0| <= 1/256,\n"
-        "// i = 0 to 64 (row i): w0, q0 and q1 as double-doubles, then q2 to q%d as doubles, "
-        "where\n"
-        "// q(n) is the n-th derivative over n!.\n"
+        "// Q(w) = 2 asin(sqrt w) / sqrt w about w0 = i/128 for |t| = |w - w0| <= 1/256, i = 0 to\n"
+        "// 64 (row i): q0 and q1 as double-doubles, then q2 to q%d as doubles, where q(n) is the\n"
+        "// n-th derivative over n!.\n"
         "inline constexpr int arcCosineDegree = %d;\n"
         "inline constexpr double arcCosineTable[%d][%d] = {\n%s};\n\n"
         "// What a row's polynomial leaves out and its evaluation in doubles adds, relative to Q, "
@@ -368,7 +376,7 @@ void writeArcsineTable(std::FILE* out) {
         "// pi as a double-double.\n"
         "inline constexpr double piDoubleDouble[2] = {%s};\n\n"
         "} // namespace tessarine::maths::rounded\n",
-        preamble, arcCosineDegree, arcCosineDegree, arcCosineRows, arcCosineDegree + 4,
+        preamble, arcCosineDegree, arcCosineDegree, arcCosineRows, arcCosineDegree + 3,
         rows.c_str(), std::log2(worst), worst, piText(0).c_str());
 }
 
