@@ -27,22 +27,31 @@
 //     exact (q0 >= 2 > |q1 t|); the small terms (its error, q0's and q1's low parts, q1's low
 //     part times t, q1 wl) are each under 2^-53 Q, under 2^-51 Q together, and their five
 //     roundings under 2^-101.6 Q.
-//   - sqrt(w): sh = sqrt(wh) is correctly rounded (the sign is x's, exactly), so sh^2 = wh (1 +
-//     d), |d| < 2^-51.9; the shortfall wh - sh^2 is within 2^-53 of itself (squareShortfall),
-//     and wl added and the division each add under 2^-104 of wh or of sh. With sqrt(w) - sh =
-//     (w - sh^2) / (sqrt(w) + sh), the first-order sl = (w - sh^2) / (2 sh) is off by under
-//     sl^2 / sh < 2^-104 sh. So sh + sl is sqrt(w) within 2^-102 of it.
-//   - s (q0 + q1 t): sh a.hi exact (Exact::product); the cross terms sh small, sl a.hi and the
-//     product's error are each under 2^-52.9 of the result, rounded four times at most (two
-//     multiply-adds): under 2^-102.4; sl small, left out, is under 2^-103.
+//   - s (q0 + q1 t), fused build: sh = sqrt(wh) is correctly rounded (the sign is x's, exactly),
+//     so sh^2 = wh (1 + d), |d| < 2^-51.9; the shortfall wh - sh^2 by one fused multiply-add is
+//     within 2^-53 of itself, and wl added and the division each add under 2^-104 of wh or of
+//     sh. With sqrt(w) - sh = (w - sh^2) / (sqrt(w) + sh), the first-order sl = (w - sh^2) /
+//     (2 sh) is off by under sl^2 / sh < 2^-104 sh: sh + sl is sqrt(w) within 2^-102 of it. Then
+//     sh a.hi is exact (a fused product); the cross terms sh small, sl a.hi and the product's
+//     error are each under 2^-52.9 of the result, rounded twice (two multiply-adds): under
+//     2^-103.4; sl small, left out, is under 2^-103.
+//   - s (q0 + q1 t), plain build: s26, the high 26 bits of the rounded root, is within 2^-26 of
+//     it, so s26^2 is exact (52 bits), wh - s26^2 too (Sterbenz), and delta = s - s26 = (w -
+//     s26^2) / (s + s26) is under 2^-25.9 s. Computed: wl added, the root (within 2^-52 of s,
+//     wl's 2^-54 included) for s in the divisor, and the division: under 2^-50.4 of delta, so
+//     2^-76.3 of s. s26 times a.hi's halves (26 and 27 bits) is exact; delta a.hi (2^-25.9 of the
+//     result) rounds by 2^-78.9, its sum with s26 a.hi's low half (2^-26) and then with s26 small
+//     by 2^-76.9 each; delta small, left out, is under 2^-76.9. Beside the fused build's terms,
+//     lo now holds this sum of 2^-24.9 of the result, so its four additions (two before T, T's
+//     and Ziv's) round by 2^-77.9 each more. All of it under 2^-74.1 of the result.
 //   - pi - acos |x| (x < 0): fastTwoSum is exact (pi > pi/2 >= acos |x|); pi's double-double is
 //     off by under 2^-106, and the low parts' additions before T's round by under 2^-101 of the
 //     result, which is at least pi/2, above acos |x|: its relative error is at most that of s Q.
 //     For x >= 0, k = 0 and the same code adds zeros, exactly.
-// So the result is within (arcCosinePolynomialError + 2^-100) of itself. Ziv's test
-// (roundsAlike) takes hi + lo as it is, |lo| under 2^-17.9 hi, so hi is within 2^-17.8 of the
-// result: the bound below adds 2^-99 and a factor 1 + 2^-16 for that and for the bound's own
-// rounding.
+// So the result is within (arcCosinePolynomialError + 2^-73.5) of itself in either build (the
+// fused build's own terms are under 2^-100). Ziv's test (roundsAlike) takes hi + lo as it is,
+// |lo| under 2^-17.9 hi, so hi is within 2^-17.8 of the result: the bound below has a factor
+// 1 + 2^-16 for that and for the bound's own rounding.
 // Near 1 the result is small but never tiny: for x = 1 - 2^-53, acos x = 2^-26 or so, and every
 // intermediate value stays a normal double.
 #pragma once
@@ -56,18 +65,37 @@
 namespace tessarine::maths::rounded {
 
 inline constexpr double arcCosineRelativeBound =
-    (arcCosinePolynomialError + 0x1p-99) * (1 + 0x1p-16);
+    (arcCosinePolynomialError + 0x1.6a09e667f3bcdp-74) * (1 + 0x1p-16); // 2^-73.5
 
-// w - s^2 for s = sqrt(w) rounded, within 2^-53 of itself: Dekker's exact square and two
-// subtractions (the first exact), or one fused multiply-add.
-template <class Exact> [[gnu::always_inline]] inline double squareShortfall(double w, double s) {
-    const DoubleDouble square = Exact::product(s, s);
-    return (w - square.hi) - square.lo;
+// s (ah + small) as hi + lo, s = sqrt(wh + wl) with x's sign, and `root`, sqrt(wh) rounded with
+// that sign. With Dekker's products: s is taken as s26 + delta, s26 the high 26 bits of the
+// rounded root, so that s26^2 and s26 times either half of ah are exact without a product's
+// error term; delta = s - s26 = (w - s26^2) / (s + s26) needs only double precision, being
+// under 2^-25.9 of s.
+struct RootProduct {
+    double hi;
+    double lo;
+    double root;
+};
+template <class Exact>
+[[gnu::always_inline]] inline RootProduct rootTimes(double wh, double wl, double x, double ah,
+                                                    double small) {
+    const double root = __builtin_copysign(__builtin_sqrt(wh), x);
+    const double s26 = split(root).hi;
+    const double delta = ((wh - s26 * s26) + wl) / (root + s26);
+    const DoubleDouble halves = split(ah);
+    return {s26 * halves.hi, (s26 * halves.lo + delta * ah) + s26 * small, root};
 }
 #if TESSARINE_FUSED_PRODUCTS
+// With fused multiply-adds: sh the rounded root, sh^2's shortfall w - sh^2 by one fused
+// multiply-add, sl = (w - sh^2) / (2 sh), and sh ah exactly.
 template <>
-[[gnu::target("fma")]] inline double squareShortfall<FusedProducts>(double w, double s) {
-    return __builtin_fma(-s, s, w);
+[[gnu::target("fma")]] inline RootProduct rootTimes<FusedProducts>(double wh, double wl, double x,
+                                                                   double ah, double small) {
+    const double sh = __builtin_copysign(__builtin_sqrt(wh), x);
+    const double sl = (__builtin_fma(-sh, sh, wh) + wl) / (sh + sh);
+    const DoubleDouble r = FusedProducts::product(sh, ah);
+    return {r.hi, __builtin_fma(sh, small, __builtin_fma(sl, ah, r.lo)), sh};
 }
 #endif
 
@@ -96,14 +124,11 @@ template <class Exact> [[gnu::always_inline]] inline DoubleDouble fastArcCosine(
     const DoubleDouble a = fastTwoSum(q[0], b.hi);
     const double small = ((a.lo + q[1]) + b.lo) + (q[3] * t + q[2] * wl);
     // sqrt(w) with x's sign, beside the polynomial: so s Q is acos |x| with that sign.
-    const double sh = __builtin_copysign(__builtin_sqrt(wh), x);
-    const double sl = (squareShortfall<Exact>(wh, sh) + wl) / (sh + sh);
-    const DoubleDouble r = Exact::product(sh, a.hi);
-    const double rl = Exact::multiplyAdd(sh, small, Exact::multiplyAdd(sl, a.hi, r.lo));
+    const RootProduct r = rootTimes<Exact>(wh, wl, x, a.hi, small);
     // pi - acos |x| for x < 0, 0 + acos |x| else: k is 1 or 0, from x's sign without a branch.
     const double k = 0.5 - __builtin_copysign(0.5, x);
     const DoubleDouble e = fastTwoSum(k * piDoubleDouble[0], r.hi);
-    return {e.hi, ((e.lo + (k * piDoubleDouble[1] + rl)) + sh * tail)};
+    return {e.hi, ((e.lo + (k * piDoubleDouble[1] + r.lo)) + r.root * tail)};
 }
 
 } // namespace tessarine::maths::rounded
