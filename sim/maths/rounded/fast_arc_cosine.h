@@ -23,10 +23,12 @@
 //     (two per multiply-add: the fused build's one is covered), T at v instead of t + wl,
 //     fl(sh T), sl T left out, the last addition and Ziv's lo +- bound; over all rows under
 //     arcCosinePolynomialError (2^-67.60) of Q, so of the result.
-//   - the rest of Q: q1 t is exact (Exact::product); q0 + q1 t's high parts by fastTwoSum,
-//     exact (q0 >= 2 > |q1 t|); the small terms (its error, q0's and q1's low parts, q1's low
-//     part times t, q1 wl) are each under 2^-53 Q, under 2^-51 Q together, and their five
-//     roundings under 2^-101.6 Q.
+//   - the rest of Q: q1 t is exact as b.hi + b.lo (leadingProduct: a fused product, or Dekker's
+//     with q1's halves from the table, whose partial products are exact, and b.lo's rounding
+//     under 2^-87 Q); q0 + b.hi by fastTwoSum, exact (q0 >= 2 > |q1 t|); the small terms (its
+//     error, q0's and q1's low parts, b.lo, q1's low part times t, q1 wl) are under 2^-51 Q
+//     together with the fused product and under 2^-35 Q with Dekker's (b.lo there up to 2^-36
+//     Q), and their five roundings under 2^-101.6 Q and 2^-86 Q.
 //   - s (q0 + q1 t), fused build: sh = sqrt(wh) is correctly rounded (the sign is x's, exactly),
 //     so sh^2 = wh (1 + d), |d| < 2^-51.9; the shortfall wh - sh^2 by one fused multiply-add is
 //     within 2^-53 of itself, and wl added and the division each add under 2^-104 of wh or of
@@ -39,11 +41,12 @@
 //     it, so s26^2 is exact (52 bits), wh - s26^2 too (Sterbenz), and delta = s - s26 = (w -
 //     s26^2) / (s + s26) is under 2^-25.9 s. Computed: wl added, the root (within 2^-52 of s,
 //     wl's 2^-54 included) for s in the divisor, and the division: under 2^-50.4 of delta, so
-//     2^-76.3 of s. s26 times a.hi's halves (26 and 27 bits) is exact; delta a.hi (2^-25.9 of the
-//     result) rounds by 2^-78.9, its sum with s26 a.hi's low half (2^-26) and then with s26 small
-//     by 2^-76.9 each; delta small, left out, is under 2^-76.9. Beside the fused build's terms,
-//     lo now holds this sum of 2^-24.9 of the result, so its four additions (two before T, T's
-//     and Ziv's) round by 2^-77.9 each more. All of it under 2^-74.1 of the result.
+//     2^-76.3 of s. s26 times a.hi's halves (26 and 27 bits) is exact; delta (a.hi + small)
+//     (2^-25.9 of the result) rounds by 2^-77.9 (the sum and the product), its sum with s26
+//     a.hi's low half (2^-26) and then with s26 small (itself rounded by 2^-88) by 2^-76.9 each.
+//     Beside the fused build's terms, lo now holds this sum of 2^-24.9 of the result, so its four
+//     additions (two before T, T's and Ziv's) round by 2^-77.9 each more; with the small terms'
+//     2^-86, all of it under 2^-74.1 of the result.
 //   - pi - acos |x| (x < 0): fastTwoSum is exact (pi > pi/2 >= acos |x|); pi's double-double is
 //     off by under 2^-106, and the low parts' additions before T's round by under 2^-101 of the
 //     result, which is at least pi/2, above acos |x|: its relative error is at most that of s Q.
@@ -67,6 +70,26 @@ namespace tessarine::maths::rounded {
 inline constexpr double arcCosineRelativeBound =
     (arcCosinePolynomialError + 0x1.6a09e667f3bcdp-74) * (1 + 0x1p-16); // 2^-73.5
 
+// q1 t as hi + lo, exactly: Dekker's product with q1's halves from the table and t's halves by
+// adding 1.5 2^19 (t is a multiple of 2^-54 under 2^-8: 26 bits above 2^-33 and 20 below), so
+// that every partial product is exact and the sum's rounding in lo is under 2^-87 Q; or one
+// fused product.
+template <class Exact>
+[[gnu::always_inline]] inline DoubleDouble leadingProduct(const double* q, double t) {
+    constexpr double shift = 0x1.8p19;
+    const double th = (t + shift) - shift;
+    const double tl = t - th;
+    const double hi = q[12] * th;
+    return {hi, (q[12] * tl + q[13] * th) + q[13] * tl};
+}
+#if TESSARINE_FUSED_PRODUCTS
+template <>
+[[gnu::target("fma")]] inline DoubleDouble leadingProduct<FusedProducts>(const double* q,
+                                                                         double t) {
+    return FusedProducts::product(q[2], t);
+}
+#endif
+
 // s (ah + small) as hi + lo, s = sqrt(wh + wl) with x's sign, and `root`, sqrt(wh) rounded with
 // that sign. With Dekker's products: s is taken as s26 + delta, s26 the high 26 bits of the
 // rounded root, so that s26^2 and s26 times either half of ah are exact without a product's
@@ -84,7 +107,7 @@ template <class Exact>
     const double s26 = split(root).hi;
     const double delta = ((wh - s26 * s26) + wl) / (root + s26);
     const DoubleDouble halves = split(ah);
-    return {s26 * halves.hi, (s26 * halves.lo + delta * ah) + s26 * small, root};
+    return {s26 * halves.hi, (s26 * halves.lo + delta * (ah + small)) + s26 * small, root};
 }
 #if TESSARINE_FUSED_PRODUCTS
 // With fused multiply-adds: sh the rounded root, sh^2's shortfall w - sh^2 by one fused
@@ -120,7 +143,7 @@ template <class Exact> [[gnu::always_inline]] inline DoubleDouble fastArcCosine(
         Exact::multiplyAdd(v, q[9], q[8]) + v2 * Exact::multiplyAdd(v, q[11], q[10]);
     const double tail = v2 * (low + (v2 * v2) * high);
     // q0 + q1 t in double-double, and the small terms: q0's and q1's low parts, the error terms.
-    const DoubleDouble b = Exact::product(q[2], t);
+    const DoubleDouble b = leadingProduct<Exact>(q, t);
     const DoubleDouble a = fastTwoSum(q[0], b.hi);
     const double small = ((a.lo + q[1]) + b.lo) + (q[3] * t + q[2] * wl);
     // sqrt(w) with x's sign, beside the polynomial: so s Q is acos |x| with that sign.

@@ -359,6 +359,12 @@ void writeArcsineTable(std::FILE* out) {
             std::snprintf(buffer, sizeof buffer, ", %a", stored[n]);
             rows += buffer;
         }
+        // q1's high part split as Veltkamp's split does it (26 bits and the rest), exact in
+        // doubles.
+        const double c = 134217729.0 * stored[1];
+        const double high = c - (c - stored[1]);
+        std::snprintf(buffer, sizeof buffer, ", %a, %a", high, stored[1] - high);
+        rows += buffer;
         rows += "},\n";
     }
     std::fprintf(
@@ -366,7 +372,7 @@ void writeArcsineTable(std::FILE* out) {
         "%snamespace tessarine::maths::rounded {\n\n"
         "// Q(w) = 2 asin(sqrt w) / sqrt w about w0 = i/128 for |t| = |w - w0| <= 1/256, i = 0 to\n"
         "// 64 (row i): q0 and q1 as double-doubles, then q2 to q%d as doubles, where q(n) is the\n"
-        "// n-th derivative over n!.\n"
+        "// n-th derivative over n!, then q1's high part split into 26 bits and the rest.\n"
         "inline constexpr int arcCosineDegree = %d;\n"
         "inline constexpr double arcCosineTable[%d][%d] = {\n%s};\n\n"
         "// What a row's polynomial leaves out and its evaluation in doubles adds, relative to Q, "
@@ -376,7 +382,7 @@ void writeArcsineTable(std::FILE* out) {
         "// pi as a double-double.\n"
         "inline constexpr double piDoubleDouble[2] = {%s};\n\n"
         "} // namespace tessarine::maths::rounded\n",
-        preamble, arcCosineDegree, arcCosineDegree, arcCosineRows, arcCosineDegree + 3,
+        preamble, arcCosineDegree, arcCosineDegree, arcCosineRows, arcCosineDegree + 5,
         rows.c_str(), std::log2(worst), worst, piText(0).c_str());
 }
 
