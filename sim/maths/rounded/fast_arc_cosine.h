@@ -70,10 +70,12 @@ namespace tessarine::maths::rounded {
 inline constexpr double arcCosineRelativeBound =
     (arcCosinePolynomialError + 0x1.6a09e667f3bcdp-74) * (1 + 0x1p-16); // 2^-73.5
 
-// q1 t as hi + lo, exactly: Dekker's product with q1's halves from the table and t's halves by
-// adding 1.5 2^19 (t is a multiple of 2^-54 under 2^-8: 26 bits above 2^-33 and 20 below), so
-// that every partial product is exact and the sum's rounding in lo is under 2^-87 Q; or one
-// fused product.
+// q1 t as hi + lo, exactly: Dekker's product with q1's halves from the table (26 and 27 bits)
+// and t's halves by adding 1.5 2^19, so that every partial product is exact and the sum's
+// rounding in lo is under 2^-87 Q; or one fused product. t is a multiple of 2^-54 under 2^-8,
+// since wh is one (fl(1 - |x|) is either exact, |x| >= 1/2 having a unit of at least 2^-53, or a
+// double in (1/2, 1]), and so is i/128: its high half, a multiple of 2^-33, has 26 bits, the rest
+// (under 2^-34) 21.
 template <class Exact>
 [[gnu::always_inline]] inline DoubleDouble leadingProduct(const double* q, double t) {
     constexpr double shift = 0x1.8p19;

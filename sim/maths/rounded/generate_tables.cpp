@@ -359,11 +359,13 @@ void writeArcsineTable(std::FILE* out) {
             std::snprintf(buffer, sizeof buffer, ", %a", stored[n]);
             rows += buffer;
         }
-        // q1's high part split as Veltkamp's split does it (26 bits and the rest), exact in
-        // doubles.
-        const double c = 134217729.0 * stored[1];
-        const double high = c - (c - stored[1]);
-        std::snprintf(buffer, sizeof buffer, ", %a, %a", high, stored[1] - high);
+        // q1's high part split into its nearest 26-bit number and the rest (exact, 27 bits).
+        mpfr_t high;
+        mpfr_init2(high, 26);
+        mpfr_set_d(high, stored[1], MPFR_RNDN);
+        const double head = mpfr_get_d(high, MPFR_RNDN);
+        mpfr_clear(high);
+        std::snprintf(buffer, sizeof buffer, ", %a, %a", head, stored[1] - head);
         rows += buffer;
         rows += "},\n";
     }
