@@ -50,7 +50,7 @@
 //   - pi - acos |x| (x < 0): fastTwoSum is exact (pi > pi/2 >= acos |x|); pi's double-double is
 //     off by under 2^-106, and the low parts' additions before T's round by under 2^-101 of the
 //     result, which is at least pi/2, above acos |x|: its relative error is at most that of s Q.
-//     For x >= 0, k = 0 and the same code adds zeros, exactly.
+//     For x >= 0 the same code adds zeros, exactly.
 // So the result is within (arcCosinePolynomialError + 2^-73.5) of itself in either build (the
 // fused build's own terms are under 2^-100). Ziv's test (roundsAlike) takes hi + lo as it is,
 // |lo| under 2^-17.9 hi, so hi is within 2^-17.8 of the result: the bound below has a factor
@@ -66,6 +66,11 @@
 #include "double_double.h"
 
 namespace tessarine::maths::rounded {
+
+// For x's sign bit 0 and 1: what acos |x| is added to (as a double-double), and the sign it
+// takes.
+inline constexpr double piOrZero[2][3] = {{0.0, 0.0, 1.0},
+                                          {piDoubleDouble[0], piDoubleDouble[1], -1.0}};
 
 inline constexpr double arcCosineRelativeBound =
     (arcCosinePolynomialError + 0x1.6a09e667f3bcdp-74) * (1 + 0x1p-16); // 2^-73.5
@@ -92,20 +97,20 @@ template <>
 }
 #endif
 
-// s (ah + small) as hi + lo, s = sqrt(wh + wl) with x's sign, and `root`, sqrt(wh) rounded with
-// that sign. With Dekker's products: s is taken as s26 + delta, s26 the high 26 bits of the
-// rounded root, so that s26^2 and s26 times either half of ah are exact without a product's
-// error term; delta = s - s26 = (w - s26^2) / (s + s26) needs only double precision, being
-// under 2^-25.9 of s.
+// s (ah + small) as hi + lo, s = sqrt(wh + wl) times `sign` (+-1: x's sign), and `root`,
+// sqrt(wh) rounded, with that sign. With Dekker's products: s is taken as s26 + delta, s26 the high
+// 26 bits of the rounded root, so that s26^2 and s26 times either half of ah are exact without a
+// product's error term; delta = s - s26 = (w - s26^2) / (s + s26) needs only double precision,
+// being under 2^-25.9 of s.
 struct RootProduct {
     double hi;
     double lo;
     double root;
 };
 template <class Exact>
-[[gnu::always_inline]] inline RootProduct rootTimes(double wh, double wl, double x, double ah,
+[[gnu::always_inline]] inline RootProduct rootTimes(double wh, double wl, double sign, double ah,
                                                     double small) {
-    const double root = __builtin_copysign(__builtin_sqrt(wh), x);
+    const double root = __builtin_sqrt(wh) * sign;
     const double s26 = split(root).hi;
     const double delta = ((wh - s26 * s26) + wl) / (root + s26);
     const DoubleDouble halves = split(ah);
@@ -115,9 +120,9 @@ template <class Exact>
 // With fused multiply-adds: sh the rounded root, sh^2's shortfall w - sh^2 by one fused
 // multiply-add, sl = (w - sh^2) / (2 sh), and sh ah exactly.
 template <>
-[[gnu::target("fma")]] inline RootProduct rootTimes<FusedProducts>(double wh, double wl, double x,
-                                                                   double ah, double small) {
-    const double sh = __builtin_copysign(__builtin_sqrt(wh), x);
+[[gnu::target("fma")]] inline RootProduct
+rootTimes<FusedProducts>(double wh, double wl, double sign, double ah, double small) {
+    const double sh = __builtin_sqrt(wh) * sign;
     const double sl = (__builtin_fma(-sh, sh, wh) + wl) / (sh + sh);
     const DoubleDouble r = FusedProducts::product(sh, ah);
     return {r.hi, __builtin_fma(sh, small, __builtin_fma(sl, ah, r.lo)), sh};
@@ -140,20 +145,22 @@ template <class Exact> [[gnu::always_inline]] inline DoubleDouble fastArcCosine(
     // T = v^2 (q2 + q3 v + ... + q9 v^7) at v = t + wl, by Estrin's scheme (q[n + 2] is q(n)).
     const double v = t + wl;
     const double v2 = v * v;
-    const double low = Exact::multiplyAdd(v, q[5], q[4]) + v2 * Exact::multiplyAdd(v, q[7], q[6]);
-    const double high =
-        Exact::multiplyAdd(v, q[9], q[8]) + v2 * Exact::multiplyAdd(v, q[11], q[10]);
-    const double tail = v2 * (low + (v2 * v2) * high);
+    const double low = Exact::multiplyAdd(v2, Exact::multiplyAdd(v, q[7], q[6]),
+                                          Exact::multiplyAdd(v, q[5], q[4]));
+    const double high = Exact::multiplyAdd(v2, Exact::multiplyAdd(v, q[11], q[10]),
+                                           Exact::multiplyAdd(v, q[9], q[8]));
+    const double tail = v2 * Exact::multiplyAdd(v2 * v2, high, low);
     // q0 + q1 t in double-double, and the small terms: q0's and q1's low parts, the error terms.
     const DoubleDouble b = leadingProduct<Exact>(q, t);
     const DoubleDouble a = fastTwoSum(q[0], b.hi);
-    const double small = ((a.lo + q[1]) + b.lo) + (q[3] * t + q[2] * wl);
-    // sqrt(w) with x's sign, beside the polynomial: so s Q is acos |x| with that sign.
-    const RootProduct r = rootTimes<Exact>(wh, wl, x, a.hi, small);
-    // pi - acos |x| for x < 0, 0 + acos |x| else: k is 1 or 0, from x's sign without a branch.
-    const double k = 0.5 - __builtin_copysign(0.5, x);
-    const DoubleDouble e = fastTwoSum(k * piDoubleDouble[0], r.hi);
-    return {e.hi, ((e.lo + (k * piDoubleDouble[1] + r.lo)) + r.root * tail)};
+    const double small =
+        Exact::multiplyAdd(q[2], wl, Exact::multiplyAdd(q[3], t, (a.lo + q[1]) + b.lo));
+    // pi - acos |x| for x < 0, 0 + acos |x| else, the constants picked by x's sign bit rather
+    // than by a branch; sqrt(w) takes x's sign, beside the polynomial, so that s Q does too.
+    const double* c = piOrZero[std::bit_cast<std::uint64_t>(x) >> 63];
+    const RootProduct r = rootTimes<Exact>(wh, wl, c[2], a.hi, small);
+    const DoubleDouble e = fastTwoSum(c[0], r.hi);
+    return {e.hi, ((e.lo + (c[1] + r.lo)) + r.root * tail)};
 }
 
 } // namespace tessarine::maths::rounded
