@@ -386,6 +386,34 @@ TEST(RoundingTest, DecidesOnlyWhenTheWholeIntervalRoundsAlike) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(roundsTo(c.hi, c.lo, c.bound), c.decided) << c.hi << " " << c.lo;
+        double out = 0.0;
+        EXPECT_EQ(roundsAlike(c.hi, c.lo, c.bound, out), c.decided) << c.hi << " " << c.lo;
+        if (c.decided) {
+            EXPECT_EQ(out, c.hi);
+        }
+    }
+}
+
+// The arc cosine's test takes hi + lo unnormalised: lo may be several units of hi's last place,
+// and the answer is then not hi.
+TEST(RoundingTest, UnnormalisedSumsRoundWhereTheyLie) {
+    struct Case {
+        double hi, lo, bound;
+        bool decided;
+        double out;
+    };
+    const Case cases[] = {
+        {1.0, 3 * 0x1p-52, 0x1p-70, true, 1.0 + 3 * 0x1p-52},
+        {1.0, 3.5 * 0x1p-52 + 0x1p-72, 0x1p-70, false, 0.0}, // a midpoint within the bound
+        {1.0, 3.5 * 0x1p-52 + 0x1p-68, 0x1p-70, true, 1.0 + 4 * 0x1p-52},
+        {2.0, -5 * 0x1p-52, 0x1p-70, true, 2.0 - 5 * 0x1p-52}, // below 2 the unit is 2^-52
+    };
+    for (const Case& c : cases) {
+        double out = 0.0;
+        EXPECT_EQ(roundsAlike(c.hi, c.lo, c.bound, out), c.decided) << c.lo;
+        if (c.decided) {
+            EXPECT_EQ(out, c.out) << c.lo;
+        }
     }
 }
 
