@@ -19,12 +19,13 @@ CMAKE_RELEASE := -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF
 # Optimised like the program, but with assertions kept.
 CMAKE_TESTING := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
 # AddressSanitizer (with LeakSanitizer, part of it on Linux) and UndefinedBehaviorSanitizer; any
-# undefined behaviour stops the test instead of printing a line that nobody reads.
+# undefined behaviour stops the test instead of printing a line that nobody reads. Without the
+# hardening flags: the sanitizers do not know _FORTIFY_SOURCE's checked functions.
 SANITIZERS    := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 CMAKE_SANITIZE := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
 	-DCMAKE_CXX_FLAGS="$(SANITIZERS)" -DCMAKE_C_FLAGS="$(SANITIZERS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZERS)" \
-	-DTESSARINE_BENCH=OFF
+	-DTESSARINE_BENCH=OFF -DTESSARINE_HARDENING=OFF
 # Leaks inside Mesa and the display libraries are theirs, not ours: the suppressions name only them.
 # intercept_tls_get_addr=0: the __tls_get_addr hook of GCC 12's runtime (and clang 14's, and every
 # one before LLVM 17 and GCC 14) takes any dynamic TLS block 16 bytes past a page boundary for one
@@ -44,7 +45,8 @@ FUZZ_FLAGS   := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recove
 CMAKE_FUZZ := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
 	-DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" \
 	-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-	-DTESSARINE_BENCH=OFF -DTESSARINE_FUZZ=ON -DTESSARINE_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	-DTESSARINE_BENCH=OFF -DTESSARINE_FUZZ=ON -DTESSARINE_FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	-DTESSARINE_HARDENING=OFF
 
 .PHONY: all deps release run test test-sanitize fuzz soak bench verify-math bench-frame-rate clean \
 	windows-deps windows test-windows format format-check web-deps web serve-web test-web bench-web \
@@ -89,14 +91,17 @@ soak: release
 	$(TRACE) soak 1000000
 	$(TRACE) soak-crowded 100000
 
-# The step's vector arc cosine against the library on VERIFY_COUNT quotients formed as the step
-# forms them, and the values next to -1, -1/2, 0, 1/2 and 1, on every core, with the time left.
+# The step's vector arc cosine, and the sine and cosine of the float angle it leads to, against
+# the library on VERIFY_COUNT quotients formed as the step forms them, and the values next to -1,
+# -1/2, 0, 1/2 and 1, on every core, with the time left.
 # Then our correctly rounded sine and cosine against MPFR on every float with |x| <= 512, and our
 # arc cosine on VERIFY_COUNT quotients drawn as the step draws them and on the hard cases; sine and
-# cosine on VERIFY_DOUBLES doubles of every exponent and the doubles nearest multiples of pi/2.
+# cosine on VERIFY_DOUBLES doubles of every exponent and the doubles nearest multiples of pi/2,
+# and on the VERIFY_CLOSEST doubles per range whose values lie closest to midpoints.
 # `make test` runs a sample of each, and the vector path's whole sine and cosine domain.
 VERIFY_COUNT ?= 10000000000
 VERIFY_DOUBLES ?= 100000000
+VERIFY_CLOSEST ?= 40000000
 ROUNDED_VERIFY := $(TESTING)/tests/maths/rounded/tessarine-verify-rounded-maths
 verify-math: deps
 	@cmake -S . -B $(TESTING) $(CMAKE_TESTING) -DTESSARINE_WINDOWS_BUILD= >/dev/null
@@ -104,6 +109,7 @@ verify-math: deps
 	@$(TESTING)/tests/maths/vector/tessarine-verify-math $(VERIFY_COUNT)
 	@$(ROUNDED_VERIFY) floats
 	@$(ROUNDED_VERIFY) doubles $(VERIFY_DOUBLES)
+	@$(ROUNDED_VERIFY) closest $(VERIFY_CLOSEST)
 	@$(ROUNDED_VERIFY) acos $(VERIFY_COUNT)
 
 bench: release

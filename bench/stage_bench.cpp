@@ -1,5 +1,6 @@
 // Where the step's pair maths spends its time: the stages of pair_groups.h (measure the
-// neighbours; then take their arc cosines; then bound their sines and cosines times the pull) over
+// neighbours; then take their arc cosines; then their float angles and the bounds of their sines
+// and cosines times the pull) over
 // all 100 turns of a step, without the velocity chain, one stage added at a time, for every
 // vector unit this processor has. Each stage's own cost is the difference to the row above it.
 // The same fresh states as the step bench: 64 states of a running swarm, one step apart.

@@ -40,6 +40,14 @@ TEST_F(NoDisplayRun, EndsWithStatusZeroAndTellsTheBoxesOnStderr) {
     expectInOrder(programErrors(), everyBoxInTurn);
 }
 
+// The program has no options: whatever its command line says, it runs as it does without one.
+TEST_F(NoDisplayRun, IgnoresItsCommandLine) {
+    launchWithoutDisplay({}, {"--help", "--windowed", "-fullscreen", "800x600"});
+    EXPECT_EQ(waitForExit(), 0);
+    expectInOrder(programErrors(), everyBoxInTurn);
+    EXPECT_EQ(programErrors().find("usage"), std::string::npos) << programErrors();
+}
+
 // The test itself may run where DISPLAY is set, as in any desktop terminal; the program it
 // starts without a display must not inherit it. Here the test's DISPLAY is a server of its own,
 // watched for anything the program might show on it.

@@ -1,6 +1,7 @@
 // The program under weston, as a Wayland client: the boxes zenity shows for it, the swarm in a
 // window and over the whole output, each way the run ends; a compositor without a seat; and
 // which display the program takes when it is given both.
+#include "picture_files.h"
 #include "swarm_look.h"
 #include "wayland_case.h"
 
@@ -180,8 +181,12 @@ TEST_F(WaylandRun, MakeRunTakesASeatlessCompositorForNoDisplay) {
         EXPECT_EQ(run.out.find("answer the question"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("as an animated GIF: build/swarm.gif"), std::string::npos)
             << run.out;
-        EXPECT_EQ(test_support::readFile((cwd / "build/swarm.gif").string()).substr(0, 6),
-                  "GIF89a");
+        // The first 600 frames, every fifth: 120 pictures of the program's 800 x 600.
+        const auto gif = tool_tests::readGif((cwd / "build/swarm.gif").string());
+        ASSERT_TRUE(gif) << "build/swarm.gif is no GIF";
+        EXPECT_EQ(gif->frames.size(), 120u);
+        EXPECT_EQ(gif->frames.front().width, 800);
+        EXPECT_EQ(gif->frames.front().height, 600);
     }
 }
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The .deb that `make package` makes.
 #   deb_test.sh check DEB     its fields and files, and lintian with no error nor warning
+#   deb_test.sh hardening DEB the shipped programs as Debian's hardening-check reads them
 #   deb_test.sh install DEB   installed with apt-get as a user would (root only), used from the
 #                             installed files, then purged: nothing of it may stay
 set -eu
@@ -29,6 +30,22 @@ check() {
     }
     echo "lintian:"
     cat "$work/lintian"
+}
+
+# Debian's hardening, as Debian's own checker reads it from the programs the package ships: PIE,
+# the stack protector, _FORTIFY_SOURCE, RELRO and BIND_NOW. Control-flow protection is not among
+# the flags dpkg-buildflags gives on Debian 12, so it is not asked for.
+hardening() {
+    need hardening-check
+    dpkg-deb -x "$deb" "$work/unpacked"
+    programs=$(find "$work/unpacked/usr/bin" -type f | sort)
+    [ "$(printf '%s\n' "$programs" | wc -l)" -eq 3 ] || fail "not three programs in usr/bin: $programs"
+    # shellcheck disable=SC2086
+    hardening-check --nocfprotection $programs >"$work/hardening" 2>&1 || {
+        cat "$work/hardening"
+        fail "a shipped program lacks Debian's hardening"
+    }
+    cat "$work/hardening"
 }
 
 # Installs, runs and purges; the trap purges whatever happens in between.
@@ -76,6 +93,7 @@ work=$(mktemp -d /tmp/tessarine-deb-test.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 case "$mode" in
     check) check ;;
+    hardening) hardening ;;
     install) install ;;
-    *) fail "usage: deb_test.sh check|install DEB" ;;
+    *) fail "usage: deb_test.sh check|hardening|install DEB" ;;
 esac

@@ -8,7 +8,7 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 source=$1
 release=$source/build/release
-need make desktop-file-validate man lexgrog unshare
+need make desktop-file-validate man lexgrog unshare python3
 
 work=$(mktemp -d /tmp/tessarine-install-test.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -81,3 +81,16 @@ unshare --mount --propagation private $as_root sh -eu -c '
     done <"$work/examples"
 ' sh "$(dirname "$0")" "$source" "$prefix" "$work"
 echo "installed under $prefix and run with $source hidden"
+
+# The README's picture is what its example draws, and the icons what scripts/make-icons makes of
+# the build's capture (run from a copy, so that the tree's own icons stay as they are).
+cmp -s "$work/clone/docs/swarm.gif" "$source/docs/swarm.gif" ||
+    fail "docs/swarm.gif is not what the README's tessarine-capture example draws"
+mkdir -p "$work/icons/scripts" "$work/icons/dist/icons"
+cp "$source/scripts/make-icons" "$work/icons/scripts/"
+python3 "$work/icons/scripts/make-icons" "$release/tools/capture/tessarine-capture" || fail "make-icons"
+for size in 256 48; do
+    cmp -s "$work/icons/dist/icons/tessarine-$size.png" "$source/dist/icons/tessarine-$size.png" ||
+        fail "dist/icons/tessarine-$size.png is not what scripts/make-icons makes"
+done
+echo "docs/swarm.gif and the icons are what their commands make"

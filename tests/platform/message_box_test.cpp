@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 namespace tessarine::platform_tests {
 namespace {
@@ -83,7 +84,13 @@ TEST(MessageBoxes, KeepTheirGreyOnASixteenBitScreen) {
     e2e::XClient client(ScreenEnvironment::display());
     const e2e::WindowId box = client.waitForWindow("Grey", Milliseconds(5000));
     ASSERT_NE(box, 0u) << client.describeWindows();
-    const std::optional<e2e::Image> picture = client.capture(box);
+    // The box is found once it is mapped, which may be before it has painted: until then it reads
+    // back black. Captured again until its corner is painted; a wrong grey is painted at once.
+    std::optional<e2e::Image> picture = client.capture(box);
+    for (int tries = 0; tries < 100 && (!picture || picture->at(2, 2).black()); ++tries) {
+        std::this_thread::sleep_for(Milliseconds(50));
+        picture = client.capture(box);
+    }
     client.requestClose(box);
     probe.waitFor(Milliseconds(5000));
     ASSERT_TRUE(picture.has_value());

@@ -42,9 +42,13 @@ std::string name(GLenum value) {
 }
 
 template <typename... Arguments> void record(const char* format, Arguments... arguments) {
-    char line[256];
-    std::snprintf(line, sizeof line, format, arguments...);
-    callLog().push_back(line);
+    if constexpr (sizeof...(Arguments) == 0) {
+        callLog().push_back(format); // a call without arguments is logged as it is named
+    } else {
+        char line[256];
+        std::snprintf(line, sizeof line, format, arguments...);
+        callLog().push_back(line);
+    }
 }
 
 } // namespace

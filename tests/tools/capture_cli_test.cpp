@@ -155,20 +155,25 @@ TEST_F(CaptureCli, HelpGoesToStdoutWithStatus0AndNamesTheFormats) {
 }
 
 // The rows come top first either way: Mesa turns them over while packing, and without its
-// extension the tool turns them over itself.
+// extension the tool turns them over itself. llvmpipe draws on the calling thread unless the
+// user sets LP_NUM_THREADS; with its own threads the pixels are the same.
 TEST_F(CaptureCli, FramesOneAndThreeHundredMatchTheReferences) {
-    for (const bool packInvert : {true, false}) {
+    const std::pair<const char*, const char*> ways[] = {
+        {"", ""}, {"MESA_EXTENSION_OVERRIDE", "-GL_MESA_pack_invert"}, {"LP_NUM_THREADS", "4"}};
+    for (const auto& [variable, value] : ways) {
         for (const std::uint32_t n : {1u, 300u}) {
             char name[32];
             std::snprintf(name, sizeof name, "frame-%06u.png", n);
-            SCOPED_TRACE(std::string(name) + (packInvert ? "" : " without GL_MESA_pack_invert"));
+            SCOPED_TRACE(std::string(name) + " " + variable + "=" + value);
             const auto reference = readPng((fs::path(REFERENCE_FOLDER) / name).string());
             ASSERT_TRUE(reference) << "missing reference " << name;
-            if (!packInvert) {
-                setenv("MESA_EXTENSION_OVERRIDE", "-GL_MESA_pack_invert", 1);
+            if (*variable != '\0') {
+                setenv(variable, value, 1);
             }
             const Picture actual = frame(n);
-            unsetenv("MESA_EXTENSION_OVERRIDE");
+            if (*variable != '\0') {
+                unsetenv(variable);
+            }
             EXPECT_EQ(actual.width, 800);
             EXPECT_EQ(actual.height, 600);
             if (actual == *reference) {

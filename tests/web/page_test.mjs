@@ -178,6 +178,40 @@ for (const ending of ["Escape", "leaving full screen"]) test(`full_screen, ended
   });
 });
 
+// A hidden page is a minimised window: while the page is hidden the loop goes on (a hidden page
+// gets no display frames, so each swap waits for a turn of the page's own) but the swarm stands
+// still, and once it is shown again the next frame is the one after the last drawn. No engine
+// hides a page of its own accord here: the case tells the page so, as a browser does, with the
+// property and the event.
+test("hidden_page", async () => {
+  await withPage({}, async (page) => {
+    await web.dialog(page);
+    await page.press("n");
+    await web.firstFrame(page);
+    for (let frame = 2; frame <= 10; ++frame) await web.nextFrame(page);
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await page.evaluate(() => {
+      window.hiddenTurns = 0;
+      const realTimeout = window.setTimeout.bind(window);
+      window.setTimeout = (callback, delay, ...rest) => {
+        if (document.hidden) ++window.hiddenTurns;
+        return realTimeout(callback, delay, ...rest);
+      };
+    });
+    await setHidden(true);
+    await page.evaluate(() => window.tessarineFrames.release());
+    await web.waitFor(page, () => window.hiddenTurns >= 30);
+    await setHidden(false);
+    await web.firstFrame(page);
+    const shown = await web.canvasPicture(page, "hidden-page-frame-11.png");
+    assertSamePoints(shown, nativeFrame(11), "frame 11, after 30 turns hidden");
+    await endWithEscape(page);
+  });
+});
+
 // Where the browser refuses full screen, the program asks whether to run in a window instead.
 test("refused_full_screen", async () => {
   for (const { answer, then } of [

@@ -109,7 +109,9 @@ TEST(WindowsTrace, StartsWithTheX87AtDoublePrecision) {
     const ProcessResult info = traceUnderWine({"info"});
     ASSERT_EQ(info.exitStatus, 0) << info.err;
     for (const char* line :
-         {"\ntarget: i686-w64-mingw32\n", "\ndoubles computed in: SSE2\n", "\nFLT_EVAL_METHOD: 0\n",
+         {"\ncompiler: GCC ", "\ntarget: i686-w64-mingw32\n", "\ndoubles computed in: SSE2\n",
+          "\nFLT_EVAL_METHOD: 0\n",
+          "\nmaths library: tessarine's own (sin, cos, acos: correctly rounded)\n",
           "\nx87 control word at entry: 0x027F\n", "\nvector unit: pairs (two lanes in SSE2)\n"}) {
         EXPECT_NE(info.out.find(line), std::string::npos) << line << "in:\n" << info.out;
     }

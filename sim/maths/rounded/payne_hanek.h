@@ -1,7 +1,8 @@
 // Payne and Hanek's reduction of the large arguments, |x| >= 2^10 up to the largest double: x 2/pi
 // mod 4 from a window of the bits of 2/pi that x's exponent picks, in integer arithmetic only, so
-// that no bit of x is lost however large it is. One reduction for the fast path (to pi/256, in
-// double-double) and one for the accurate path (to pi/2, in wide fixed point).
+// that no bit of x is lost however large it is. Two reductions for the fast path (to pi/256, in
+// double-double: below 2^30 from the first 128 bits of 2/pi alone, else from the window) and one
+// for the accurate path (to pi/2, in wide fixed point).
 //
 // Why a window is enough: x = m 2^E with m a 53-bit whole number, and 2/pi = sum of t_i 2^-i.
 // The term m t_i 2^(E - i) is a multiple of 4 when E - i >= 2, so x 2/pi mod 4 only needs the
@@ -113,35 +114,49 @@ inline LargeQuotient largeQuotient(double size) {
     return {top, p1, static_cast<std::uint32_t>(p0 >> 55)};
 }
 
-// f, or -f when `negate`, as a double-double: the magnitude shifted up to its leading bit, its
-// first 53 bits as the high part and the next 52 as the low part, each built from its bits (2^52
-// + v is exact for a whole number v < 2^52, and so is taking 2^52 away); what is cut is under
-// 2^-104 of f. The sign is as likely either way, so it is taken by masks, not branches.
+// The same for 2^10 <= |x| < 2^30 (E from -42 to -23) from the first 128 bits of 2/pi alone,
+// T = floor(2/pi 2^128), a constant, so no window is cut out: P = m T is y in units of
+// 2^(E - 121), under 2^181, and the bits of 2/pi past T weigh m 2^(E + 7 - 128) < 2^(E - 68) <=
+// 2^-91 in y. The 128 bits of P from bit 2 - E (25 to 44) on are y 2^119 mod 2^128, as above:
+// f is at most 2^-119 + 2^-91 below y - k.
+inline constexpr std::uint64_t twoOverPiWord(int i) {
+    return (std::uint64_t{twoOverPiLimbs[2 + 2 * i]} << 32) | twoOverPiLimbs[3 + 2 * i];
+}
+
+inline LargeQuotient middleQuotient(double size) {
+    const Significand s = significandOf(size);
+    const Wide64 high = multiplyWide(s.m, twoOverPiWord(0));
+    const Wide64 low = multiplyWide(s.m, twoOverPiWord(1));
+    const std::uint64_t p1 = high.lo + low.hi;
+    const std::uint64_t p2 = high.hi + (p1 < high.lo ? 1 : 0);
+    const auto shift = static_cast<unsigned>(2 - s.exponent); // 25 to 44
+    // The top word, with half a unit of y added so that the cut below rounds to nearest.
+    const std::uint64_t p0 = ((p2 << (64 - shift)) | (p1 >> shift)) + (std::uint64_t{1} << 54);
+    const auto top =
+        static_cast<std::int64_t>(p0 & ((std::uint64_t{1} << 55) - 1)) - (std::int64_t{1} << 54);
+    return {top, (p1 << (64 - shift)) | (low.lo >> shift), static_cast<std::uint32_t>(p0 >> 55)};
+}
+
+// f, or -f when `negate`, as a double-double: |f| 2^119 = N <= 2^118, its bits from 2^66 on (a
+// whole number up to 2^52) as the high part and the next 52 as the low part, each built from its
+// bits (the double 2^52 plus v as an integer is 2^52 + v, exactly, for a whole number v <= 2^52,
+// and so is taking 2^52 away) and scaled, with the sign, by a power of two; fastTwoSum (the high
+// part is the larger, or 0) makes the pair normalised, exactly. What is cut is N's last 14 bits,
+// under 2^-105 in f. No branch: the sign is as likely either way, and the magnitude needs no
+// leading zero count.
 inline DoubleDouble fractionOf(const LargeQuotient& q, bool negate) {
     const auto minus = static_cast<std::uint64_t>(q.fractionHigh >> 63); // all ones if f < 0
-    std::uint64_t b = (q.fractionLow ^ minus) - minus; // the two's complement of (a, b) if f < 0
-    std::uint64_t a = (static_cast<std::uint64_t>(q.fractionHigh) ^ minus) + (minus & (b == 0));
-    if (a == 0 && b == 0)
-        return {0.0, 0.0};
-    // |f| < 2^55 in the top word, so a leading zero count is at least 9 when a is not 0.
-    const int lead = a != 0 ? std::countl_zero(a) : 64 + std::countl_zero(b);
-    if (lead >= 64) {
-        a = b << (lead - 64);
-        b = 0;
-    } else {
-        a = (a << lead) | (b >> (64 - lead));
-        b <<= lead;
-    }
-    // |f| = (a 2^64 + b) 2^(-119 - lead), a's top bit set; every exponent below is above -240.
+    const std::uint64_t b = (q.fractionLow ^ minus) - minus; // the two's complement of (a, b)
+    const std::uint64_t a =
+        (static_cast<std::uint64_t>(q.fractionHigh) ^ minus) + (minus & (b == 0));
     const std::uint64_t sign =
         (minus ^ (negate ? ~std::uint64_t{0} : 0)) & (std::uint64_t{1} << 63);
-    const double hi = std::bit_cast<double>(sign | (static_cast<std::uint64_t>(1031 - lead) << 52) |
-                                            ((a >> 11) & ((std::uint64_t{1} << 52) - 1)));
-    const double whole =
-        std::bit_cast<double>(0x4330000000000000ull | ((a & 0x7ff) << 41) | (b >> 23)) - 0x1p52;
-    const double lo =
-        whole * std::bit_cast<double>(sign | (static_cast<std::uint64_t>(1023 - 96 - lead) << 52));
-    return fastTwoSum(hi, lo);
+    constexpr std::uint64_t magic = 0x4330000000000000ull; // 2^52
+    const double high = std::bit_cast<double>(magic + (a >> 2)) - 0x1p52;
+    const double low = std::bit_cast<double>(magic + (((a & 3) << 50) | (b >> 14))) - 0x1p52;
+    const double highScale = std::bit_cast<double>(sign | std::bit_cast<std::uint64_t>(0x1p-53));
+    const double lowScale = std::bit_cast<double>(sign | std::bit_cast<std::uint64_t>(0x1p-105));
+    return fastTwoSum(high * highScale, low * lowScale);
 }
 
 // x 2/pi mod 4 in WideFixed<N> (the whole part, 0 to 3, in the top limb), at most 1 + 2^-9 units

@@ -1,115 +1,17 @@
-// Sine and cosine: x = k pi/256 + r with |r| <= pi/512 (and a little), then
-// sin x = S cos r + C sin r and cos x = C cos r - S sin r with S, C = sin, cos(k pi/256) from
-// the table, all in double-double.
-//
-// Each result is P cos r + Q sin r, with (P, Q) = (S, C) for the sine and (C, -S) for the cosine.
-// Error analysis of the fast path, relative to |P| + |Q r|: where P is not 0 it is at least
-// sin(pi/256) > 2 |r|, so the result is at least a third of that; where P is 0 (j = k mod 512 is
-// 0 or 256 for the sine, 128 or 384 for the cosine) the result is +-sin r, that sum itself:
-//   - the reduction: pi/256 is split so that k C1 and k C2 are exact (|k| < 2^17) and x - k C1
-//     is exact (Sterbenz); what is left is the split's own error times k (< 2^-114), the rounding
-//     of k C3 (< 2^-119) and of the low part (< 2^-105 |r|): under 2^-112 + 2^-104 |r|;
-//   - the table: each entry within 2^-106 of its value (MPFR, double-double);
-//   - sin r = rh + sl: the Taylor terms left out weigh under 2^-77 of r; the tail
-//     rh^3 (-1/6 + ...) is under 2^-17.3 |r| and computed with a relative error under 5 2^-53,
-//     so under 2^-67.9 |r|; -rh^2 rl / 2 is kept, what is left of rl under 2^-120 |r|;
-//   - cos r = 1 + clh + cll: rh^2 exact (twoProduct), so clh exact; the rest under 2^-36 with
-//     its own errors under 2^-86, and -rh rl kept; the terms left out under 2^-95;
-//   - the combination: the two large products exact (twoProduct), the sums exact (twoSum); the
-//     low products and sums each at most 2^-53 of terms under 2^-15 |S| or 2^-52 |C r|.
-// The sum is under 2^-67.5 (|S| + |C r|) + 2^-112: so under 2^-65.9 of the result, plus 2^-111.
-// The bound used below, 2^-65 relative plus 2^-110, keeps a margin over that; the exhaustive
-// check of every float in range (make verify-math) backs it up where the step reaches.
-//
-// From |x| = 2^10 on, k and r come from Payne and Hanek's reduction instead (payne_hanek.h):
-// f = |x| 256/pi - k is within 2^-119 + 2^-130 of what the window gives, f as a double-double
-// within 2^-104 of itself, pi/256 as one within 2^-106, and r = f pi/256 takes four roundings of
-// low-order terms (each under 2^-104.4 of r) and drops fl cl (2^-106): under 2^-125 + 2^-102 |r|
-// in all. That enters the sum above as under 2^-101 (|S| + |C r|) + 2^-125, which leaves it
-// under 2^-67.49 (|S| + |C r|) + 2^-112: the same bound holds, for every finite double.
+// Sine and cosine: the fast path (fast_sine_cosine.h, where its error analysis is), Ziv's
+// rounding test, and the accurate path (accurate_sine_cosine.h) for what the test cannot decide.
 #include <cstdint>
 #include <limits>
 
 #include "accurate_sine_cosine.h"
 #include "builds.h"
-#include "double_double.h"
-#include "payne_hanek.h"
+#include "fast_sine_cosine.h"
 #include "rounded_maths.h"
-#include "sine_table.h"
-#include "ziv_rounding.h"
 
 namespace tessarine::maths::rounded {
 namespace {
 
-constexpr double relativeBound = 0x1p-65;
-constexpr double absoluteBound = 0x1p-110;
-constexpr double codyWaiteLimit = 1024.0; // |k| < 2^17
-
-struct Reduced {
-    double hi;
-    double lo;
-    std::uint32_t index; // k mod 512
-};
-
-Reduced reduce(double x) {
-    // The nearest whole number, ties to even, by the usual shift through 1.5 * 2^52.
-    const double k = (x * twoFiftySixOverPi + 0x1.8p52) - 0x1.8p52;
-    const double exact = x - k * piOver256Split[0];
-    const DoubleDouble r = twoSum(exact, -(k * piOver256Split[1]));
-    const DoubleDouble n = twoSum(r.hi, r.lo - k * piOver256Split[2]);
-    const auto whole = static_cast<std::int32_t>(k);
-    return {n.hi, n.lo, static_cast<std::uint32_t>(whole) & 511u};
-}
-
-template <class Exact> [[gnu::always_inline]] inline Reduced reduceLarge(double x) {
-    const bool negative = x < 0;
-    const LargeQuotient q = largeQuotient(negative ? -x : x);
-    const DoubleDouble f = fractionOf(q, negative);
-    const DoubleDouble p = Exact::product(f.hi, piOver256DoubleDouble[0]);
-    const double lo = p.lo + (f.hi * piOver256DoubleDouble[1] + f.lo * piOver256DoubleDouble[0]);
-    const DoubleDouble r = fastTwoSum(p.hi, lo);
-    return {r.hi, r.lo, (negative ? 0u - q.index : q.index) & 511u};
-}
-
-struct Kernel {
-    double rh; // sin r = rh + sl
-    double sl;
-    double clh; // cos r = 1 + clh + cll
-    double cll;
-};
-
-template <class Exact> [[gnu::always_inline]] inline Kernel kernel(double rh, double rl) {
-    const DoubleDouble z = Exact::product(rh, rh);
-    const double sineTail = rh * z.hi * (-1.0 / 6 + z.hi * (1.0 / 120 - z.hi * (1.0 / 5040)));
-    const double cosineTail = z.hi * z.hi * (1.0 / 24 - z.hi * (1.0 / 720 - z.hi * (1.0 / 40320)));
-    return {
-        .rh = rh,
-        .sl = rl - 0.5 * z.hi * rl + sineTail,
-        .clh = -0.5 * z.hi,
-        .cll = -0.5 * z.lo - rh * rl + cosineTail,
-    };
-}
-
-// p cos r + q sin r, for table entries p and q.
-template <class Exact>
-[[gnu::always_inline]] inline DoubleDouble combine(const double* p, const double* q,
-                                                   const Kernel& k) {
-    const DoubleDouble b = Exact::product(q[0], k.rh);
-    const DoubleDouble d = Exact::product(p[0], k.clh);
-    const DoubleDouble u = twoSum(p[0], b.hi);
-    const DoubleDouble v = twoSum(u.hi, d.hi);
-    const double lo =
-        u.lo + v.lo + b.lo + d.lo + p[1] + p[0] * k.cll + p[1] * k.clh + q[0] * k.sl + q[1] * k.rh;
-    return fastTwoSum(v.hi, lo);
-}
-
-bool decided(const DoubleDouble& y, double& out) {
-    const double size = y.hi < 0 ? -y.hi : y.hi;
-    if (!roundsTo(y.hi, y.lo, size * relativeBound + absoluteBound))
-        return false;
-    out = y.hi;
-    return true;
-}
+using namespace fast;
 
 // Ziv's strategy on the accurate path: more limbs until the rounding is decided. It is decided
 // in the end, since sin x and cos x are never a midpoint between doubles for x != 0
@@ -141,26 +43,21 @@ template <class Exact> [[gnu::always_inline]] inline Start start(double x, Reduc
         return Start::notFinite;
     if (size < 0x1p-27)
         return Start::tiny;
-    r = size < codyWaiteLimit ? reduce(x) : reduceLarge<Exact>(x);
+    r = reduceAny<Exact>(x);
     k = kernel<Exact>(r.hi, r.lo);
     return Start::reduced;
 }
 
 template <class Exact>
 [[gnu::always_inline]] inline double sineOf(double x, const Reduced& r, const Kernel& k) {
-    const double* s = sineTable[r.index];
-    const double* c = sineTable[r.index + 128];
     double out = 0.0;
-    return decided(combine<Exact>(s, c, k), out) ? out : accurate(x, true);
+    return decided(fastValue<Exact>(r, k, true), r.absoluteBound, out) ? out : accurate(x, true);
 }
 
 template <class Exact>
 [[gnu::always_inline]] inline double cosineOf(double x, const Reduced& r, const Kernel& k) {
-    const double* s = sineTable[r.index];
-    const double* c = sineTable[r.index + 128];
-    const double minusS[2] = {-s[0], -s[1]};
     double out = 0.0;
-    return decided(combine<Exact>(c, minusS, k), out) ? out : accurate(x, false);
+    return decided(fastValue<Exact>(r, k, false), r.absoluteBound, out) ? out : accurate(x, false);
 }
 
 template <class Exact>

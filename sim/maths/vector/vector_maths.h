@@ -1,7 +1,7 @@
-// The step's arc cosine, sine and cosine, a lane group at a time in GCC's portable vector types, so
-// that one source serves AVX-512, AVX2, SSE2 (the 32-bit Windows program), WebAssembly's simd128,
-// NEON, and plain scalar code where there is no vector unit: the compiler splits a lane group
-// into whatever the target has. Internal to sim/.
+// The step's arc cosine, and the sine and cosine of the angle it rounds to, a lane group at a time
+// in GCC's portable vector types, so that one source serves AVX-512, AVX2, SSE2 (the 32-bit Windows
+// program), WebAssembly's simd128, NEON, and plain scalar code where there is no vector unit: the
+// compiler splits a lane group into whatever the target has. Internal to sim/.
 //
 // These are not the library's functions and do not give its bits. What they give is a proven
 // bound on their distance from the exact value (below), which together with the library's own
@@ -49,15 +49,19 @@ template <typename D> inline constexpr int lanesOf = sizeof(D) / sizeof(double);
 // two roundings against a two-part pi (2^-107 left over): within 2 units too, and 2 asin is exact
 // scaling. 8 leaves a wide margin.
 inline constexpr double arcCosineErrorUlps = 8.0;
-// sineCosines, for a double that is a float widened, |x| <= 3.14159274 (pi rounded up): x less k
-// pi/2 (k = 0, 1, 2) in three parts, the first product and difference exact (pi/2's first part
-// has 33 bits, x's last bit is at least 2^-24 where k > 0), so the reduced angle r is off by
-// half a unit and 2^-86 absolute, and no float comes closer than 2^-25 to pi/2 or pi. sin r and
-// cos r from polynomials in r^2 whose error is below 2^-55 (sine) and 2^-59 (cosine), cosine's
-// leading 1 - r^2/2 split so that its rounding is carried. The claim is checked whole: the test
-// build compares every float angle of the domain with the library (worst seen: see
-// docs/performance.md), and fails if that difference and the library's bound together exceed this.
-inline constexpr double sineCosineErrorUlps = 8.0;
+// arcSineCosines(q, d): the sine and cosine of acos(q) + d for |q| <= 1 and |d| <= 2^-22, the
+// angle's own rounding, as an absolute bound (both are at most 1 in magnitude). With S =
+// sin(acos q) = sqrt((1 - q)(1 + q)), sin(acos q + d) = S cos d + q sin d and cos(acos q + d) =
+// q cos d - S sin d; cos d = 1 - d^2/2 to within d^4/24 < 2^-92 and sin d = d to within |d|^3/6 <
+// 2^-68, so the two are S - S d^2/2 + q d and q - q d^2/2 - S d to within 2^-67. S takes four
+// roundings of 2^-53 each, those of 1 - q, 1 + q and their product at half weight under the
+// square root and the root's own in full: within 2.5 2^-53 of S, 1.26 units of S <= 1. The terms in
+// d are below 2^-21 in magnitude, so their roundings (and S's error times d) stay under 2^-73; the
+// last addition or subtraction is half a unit of a result below 1 + 2^-21. So the sine is
+// within 1.26 + 0.5 units and a little, the cosine (where S's error is weighed by d alone) within
+// 0.5 and a little: 2 units for both. Checked whole against the library where d is largest, at both
+// ends of every float angle's quotients (tests/maths/vector/), and `make verify-math`.
+inline constexpr double arcSineCosineErrorUlps = 2.0;
 
 // Every lane the value itself (not 0 + value, which would turn -0 into +0).
 template <typename D> [[gnu::always_inline]] inline D splat(double value) {
@@ -114,10 +118,39 @@ inline constexpr double oneHalf = 0.5;
 inline constexpr double unity = 1.0;
 inline constexpr std::int64_t signBit = INT64_MIN;
 inline constexpr std::int64_t magnitudeBits = INT64_MAX;
-inline constexpr std::int64_t quadrantBits = 3;
 
+// Each lane from `yes` where the mask's lane is all ones, from `no` where it is zeros (every mask
+// here is one or the other). Four lanes or more (AVX2, AVX-512) take the vector conditional, which
+// GCC makes one blend or masked move of; two (SSE2, which has no blend and no 64-bit comparison to
+// make a mask of one, and the other two-lane units) take the bitwise form, which is three
+// instructions on SSE2 and one bit select on simd128 and NEON.
 template <typename D> [[gnu::always_inline]] inline D select(MaskOf<D> mask, D yes, D no) {
-    return (D)(((MaskOf<D>)yes & mask) | ((MaskOf<D>)no & ~mask));
+    if constexpr (lanesOf<D> >= 4) {
+        return mask ? yes : no;
+    } else {
+        return (D)(((MaskOf<D>)yes & mask) | ((MaskOf<D>)no & ~mask));
+    }
+}
+
+// Whether any lane of an integer mask is set: its halves ORed together in the vector unit until
+// one 64-bit word is left (GCC takes the words out one by one otherwise).
+template <int bytes> struct WordGroup {
+    typedef std::uint64_t Words __attribute__((vector_size(bytes)));
+};
+template <typename W> [[gnu::always_inline]] inline bool anyLane(W mask) {
+    if constexpr (sizeof(W) <= sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        __builtin_memcpy(&word, &mask, sizeof mask);
+        return word != 0;
+    } else {
+        using Half = typename WordGroup<sizeof(W) / 2>::Words;
+        const auto words = (typename WordGroup<sizeof(W)>::Words)mask;
+        return [&]<int... lane>(std::integer_sequence<int, lane...>) {
+            constexpr int half = sizeof...(lane);
+            return anyLane(Half{words[lane]...} | Half{words[lane + half]...});
+        }
+        (std::make_integer_sequence<int, sizeof(W) / 16>{});
+    }
 }
 
 template <typename D> [[gnu::always_inline]] inline D magnitude(D x) {
@@ -205,66 +238,44 @@ inline constexpr double arcSineTail[] = {
     0.02237204763174451,   0.017355259955786323, 0.013929652902326633,  0.011875494382636922,
     0.0078029494773533175, 0.01603551434914882,  -0.010749050339697808, 0.028169218060881414,
 };
-// sin r = r + r t S(t) and cos r = 1 - t/2 + t^2 C(t), t = r^2 in [0, (pi/4)^2].
-inline constexpr double sineTail[] = {
-    -0.16666666666666666,  0.008333333333330948,    -0.00019841269836758574,
-    2.755731610255244e-06, -2.5051131845003624e-08, 1.5918129294866608e-10,
-};
-inline constexpr double cosineTail[] = {
-    0.041666666666666664,    -0.0013888888888887398, 2.480158729876569e-05,
-    -2.7557317271729793e-07, 2.08761462684032e-09,   -1.1382632425521717e-11,
+// 1/2, 1, 2, and pi/2 in two parts (the second under 2^-107 from the rest).
+inline constexpr double arcCosineConstants[] = {
+    0.5, 1.0, 2.0, 0x1.921fb54442d18p+0, 6.123233995736766e-17,
 };
 
-inline constexpr double halfPiHigh = 0x1.921fb54442d18p+0;
-inline constexpr double halfPiLow = 6.123233995736766e-17;
-inline constexpr double piHigh = 0x1.921fb54442d18p+1;
-inline constexpr double piLow = 1.2246467991473532e-16;
-
+// pi/2 - asin(x), 2 asin(s) or pi - 2 asin(s), each as (B + v + v t A(t)) + B's low part, with v
+// = -x, 2s or -2s and B = pi/2 beta for beta = 1, 0 or 2 (exact products of a two-part pi/2): the
+// same roundings as taking the three apart and choosing, with fewer choices.
 template <typename D> [[gnu::always_inline]] inline D arcCosines(D x) {
+    using M = MaskOf<D>;
+    const auto& c = splats<D, arcCosineConstants>();
     const D a = magnitude(x);
-    const D half = constant<D, oneHalf>();
-    const MaskOf<D> near0 = a <= half;
-    const D far = (constant<D, unity>() - a) * half; // exact for a in [1/2, 1]; < 0 past 1
-    const D t = select(near0, a * a, far);
-    const D s = select(near0, a, squareRoots(far));
-    const D arcSine = s + (s * t) * polynomial<arcSineTail>(t);
-
-    const MaskOf<D> negative = x < 0.0;
-    const D signedArcSine = select(negative, -arcSine, arcSine);
-    const D fromHalfPi = (constant<D, halfPiHigh>() - signedArcSine) + constant<D, halfPiLow>();
-    const D twice = arcSine + arcSine;
-    const D fromPi = (constant<D, piHigh>() - twice) + constant<D, piLow>();
-    return select(near0, fromHalfPi, select(negative, fromPi, twice));
+    const M near0 = a <= c[0];
+    const D rest = c[1] - a;                       // exact for a in [1/2, 1]; < 0 past 1
+    const D t = select(near0, a * a, rest * c[0]); // far from 0, s^2 = (1 - a) / 2
+    const D twiceRoot = squareRoots(rest * c[2]);  // 2 s, as sqrt(4 s^2) rounds exactly so
+    const M sign = (M)x & constant<M, signBit>();
+    // -x near 0, and 2 s with x's sign beyond.
+    const D v = (D)((M)select(near0, a, twiceRoot) ^ sign ^ (near0 & constant<M, signBit>()));
+    const D w = v + (v * t) * polynomial<arcSineTail>(t);
+    const D beta = c[1] - (D)(~near0 & (M)(D)((M)c[1] | sign)); // 1 near 0, else 0 or 2 by sign
+    return (beta * c[3] + w) + beta * c[4];
 }
 
-// pi/2 = first + second + (under 2^-87), the first with 33 significant bits.
-inline constexpr double halfPiFirst = 0x1.921fb54400000p+0;
-inline constexpr double halfPiSecond = 0x1.0b4611a626331p-34;
-inline constexpr double twoOverPi = 0.6366197723675814;
-inline constexpr double roundingShift = 0x1.8p52; // adding it rounds anything under 2^51 to whole
-
-template <typename D> [[gnu::always_inline]] inline void sineCosines(D x, D& sine, D& cosine) {
-    const D a = magnitude(x);
-    const D shift = constant<D, roundingShift>();
-    const D shifted = a * constant<D, twoOverPi>() + shift; // k in its last bits
-    const D k = shifted - shift;
-    const D r = (a - k * constant<D, halfPiFirst>()) - k * constant<D, halfPiSecond>();
-    const D t = r * r;
-
-    const D sinR = r + (r * t) * polynomial<sineTail>(t);
-    const D half = t * constant<D, oneHalf>();
-    const D one = constant<D, unity>();
-    const D lead = one - half;
-    const D cosR = lead + (((one - lead) - half) + (t * t) * polynomial<cosineTail>(t));
-
-    // The quadrant from k's bits (0, 1 or 2) as all-ones masks, with integer operations that
-    // every vector unit has (GCC takes == on doubles lane by lane on some).
-    const MaskOf<D> quadrant = (MaskOf<D>)shifted & constant<MaskOf<D>, quadrantBits>();
-    const MaskOf<D> quarter = -(quadrant & 1);
-    const MaskOf<D> halfTurn = -(quadrant >> 1);
-    const D s = select(quarter, cosR, select(halfTurn, -sinR, sinR));
-    sine = (D)((MaskOf<D>)s ^ ((MaskOf<D>)x & constant<MaskOf<D>, signBit>())); // sine is odd
-    cosine = select(quarter, -sinR, select(halfTurn, -cosR, cosR));
+// sin and cos of acos(q) + d (see arcSineCosineErrorUlps): where d is the rounding of the step's
+// float angle from the fast arc cosine r (a - r, exact), these are the sine and cosine of the
+// float angle itself, within that bound and the arc cosine's own error (which d inherits). With
+// `flip` the sign bit in a lane, that lane's d is taken for that of -a (-a - (-r)), and the result
+// is sin(-a) (S and d both negated: exactly the negated sine) and cos(-a) (the same bits).
+template <typename D>
+[[gnu::always_inline]] inline void arcSineCosines(D q, D d, MaskOf<D> flip, D& sine, D& cosine) {
+    const auto& c = splats<D, arcCosineConstants>();
+    const D s = (D)((MaskOf<D>)squareRoots((c[1] - q) * (c[1] + q)) ^ flip); // NaN past |q| = 1
+    const D sd = s * d;
+    const D qd = q * d;
+    const D halfD = d * c[0];
+    sine = s + (qd - sd * halfD);
+    cosine = q - (sd + qd * halfD);
 }
 
 } // namespace tessarine::vector

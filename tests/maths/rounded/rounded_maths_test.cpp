@@ -13,6 +13,7 @@
 #include "maths/rounded/accurate_arc_cosine.h"
 #include "maths/rounded/builds.h"
 #include "maths/rounded/fast_arc_cosine.h"
+#include "maths/rounded/fast_sine_cosine.h"
 #include "maths/rounded/payne_hanek.h"
 #include "maths/rounded/rounded_maths.h"
 #include "maths/rounded/wide_fixed.h"
@@ -319,6 +320,74 @@ TEST(RoundedMaths, FusedAndPlainBuildsGiveTheSameBits) {
 #endif
 }
 
+// The doubles of each range whose sine or cosine MPFR puts closest to a midpoint between
+// doubles, 2^-24 units in the last place or less (`tessarine-verify-rounded-maths closest
+// 40000000`: the 4 closest of 40 million per function and range): [-pi, pi], (pi, 2^10),
+// [2^10, 2^30) and [2^30, the largest double], sine then cosine.
+struct Midpoint {
+    bool sine;
+    double x;
+};
+const Midpoint closestToMidpoints[] = {
+    {true, -0x1.44e821a812c18p+1},   {true, 0x1.9fc109c9830acp+0},
+    {true, 0x1.7618bddee935cp+1},    {true, 0x1.1bff2ec391a8ep+1},
+    {false, 0x1.d38600a46606p+0},    {false, 0x1.f36d1299343f4p+0},
+    {false, 0x1.e57ed3da380bp-1},    {false, -0x1.0e2b011fce95bp+1},
+    {true, 0x1.8cf9c75cebd3bp+9},    {true, 0x1.01e9f4bb92266p+5},
+    {true, 0x1.dbe5aace807bp+6},     {true, 0x1.3efb3ef2140d6p+8},
+    {false, 0x1.7419a72fdfb02p+8},   {false, 0x1.202d3b25d6b3fp+9},
+    {false, 0x1.601524625bc0fp+4},   {false, 0x1.123021420e297p+9},
+    {true, 0x1.8e6b0ac05f185p+16},   {true, 0x1.aa699a6eca9a4p+25},
+    {true, 0x1.694b6c50abb85p+14},   {true, 0x1.5ddae1e40b227p+18},
+    {false, 0x1.736129a8497a8p+18},  {false, 0x1.bd5f7dec16962p+21},
+    {false, 0x1.dae125f689526p+18},  {false, 0x1.8f2a106f1c8f2p+13},
+    {true, 0x1.a8a31ba5e1f8ep+680},  {true, 0x1.332e893a68b28p+1018},
+    {true, 0x1.50840cb8f1888p+282},  {true, 0x1.2ca188179e732p+937},
+    {false, 0x1.4ebb582330d57p+910}, {false, 0x1.8050b59693ddcp+85},
+    {false, 0x1.6a9cb1c9ddafap+819}, {false, 0x1.d565855a0ef78p+264},
+};
+
+TEST(RoundedMaths, ValuesClosestToMidpointsAgreeWithMpfr) {
+    std::vector<const Build*> builds{&plainBuild};
+#if TESSARINE_FUSED_PRODUCTS
+    if (__builtin_cpu_supports("fma"))
+        builds.push_back(&fusedBuild);
+#endif
+    for (const Midpoint& m : closestToMidpoints) {
+        for (const double x : {m.x, -m.x}) {
+            SCOPED_TRACE(x);
+            const double want = reference(m.sine ? mpfr_sin : mpfr_cos, x);
+            for (const Build* build : builds) {
+                double s = 0.0;
+                double c = 0.0;
+                build->sineCosine(x, s, c);
+                EXPECT_EQ(bitsOf(m.sine ? s : c), bitsOf(want)) << build->name;
+                EXPECT_EQ(bitsOf(m.sine ? build->sine(x) : build->cosine(x)), bitsOf(want))
+                    << build->name;
+            }
+        }
+    }
+}
+
+// With its bound the fast path leaves every one of those to the accurate path; with a bound far
+// too small it rounds them itself, and some wrongly: the table catches a bound that does not
+// cover the fast path's error, so the check above cannot pass for want of hard cases.
+TEST(RoundedMaths, FastPathBoundTooSmallIsCaught) {
+    int wrong = 0;
+    for (const Midpoint& m : closestToMidpoints) {
+        SCOPED_TRACE(m.x);
+        const fast::Reduced r = fast::reduceAny<DekkerProducts>(m.x);
+        const fast::Kernel k = fast::kernel<DekkerProducts>(r.hi, r.lo);
+        const DoubleDouble y = fast::fastValue<DekkerProducts>(r, k, m.sine);
+        double out = 0.0;
+        EXPECT_FALSE(fast::decided(y, r.absoluteBound, out));
+        if (fast::decided(y, r.absoluteBound, out, 0x1p-90)) {
+            wrong += bitsOf(out) != bitsOf(reference(m.sine ? mpfr_sin : mpfr_cos, m.x)) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(wrong, 1);
+}
+
 TEST(PayneHanek, PortableProductIsTheWideOne) {
     std::mt19937_64 random(11);
     const std::uint64_t all = ~std::uint64_t{0};
@@ -335,6 +404,64 @@ TEST(PayneHanek, PortableProductIsTheWideOne) {
     }
     EXPECT_EQ(multiplyWidePortable(all, all).hi, all - 1); // (2^64 - 1)^2 = 2^128 - 2^65 + 1
     EXPECT_EQ(multiplyWidePortable(all, all).lo, 1u);
+}
+
+// Below 2^30 the 128 bits of 2/pi give the whole window's k, and its fraction to within the
+// 2^-91 the fast path allows for (2^28 units of 2^-119), below it, never above.
+TEST(PayneHanek, MiddleQuotientIsTheWindowsToWithin2ToTheMinus91) {
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> exponent(10.0, 30.0);
+    for (int i = 0; i < 200000; ++i) {
+        const double x = std::fmin(std::exp2(exponent(random)), std::nextafter(0x1p30, 0.0));
+        const LargeQuotient wide = largeQuotient(x);
+        const LargeQuotient middle = middleQuotient(x);
+        ASSERT_EQ(wide.index, middle.index) << std::hexfloat << x;
+        // The difference of the two fractions, in units of 2^-119, from their 128-bit halves.
+        const std::uint64_t low = wide.fractionLow - middle.fractionLow;
+        const std::int64_t high = wide.fractionHigh - middle.fractionHigh -
+                                  (wide.fractionLow < middle.fractionLow ? 1 : 0);
+        ASSERT_EQ(high, 0) << std::hexfloat << x;
+        ASSERT_LT(low, std::uint64_t{1} << 28) << std::hexfloat << x;
+    }
+}
+
+// The fraction as a double-double, against its exact value (MPFR): within 2^-105, normalised, of
+// either sign and negated on request, at the ends (exactly -1/2, the largest below 1/2, 0) too.
+TEST(PayneHanek, FractionIsWithin2ToTheMinus105) {
+    std::mt19937_64 random(9);
+    std::vector<LargeQuotient> cases = {{-(std::int64_t{1} << 54), 0, 0},
+                                        {(std::int64_t{1} << 54) - 1, ~std::uint64_t{0}, 0},
+                                        {0, 0, 0},
+                                        {0, std::uint64_t{1} << 20, 0},
+                                        {-1, ~std::uint64_t{0} << 30, 0}};
+    for (int i = 0; i < 100000; ++i) {
+        const int shift = static_cast<int>(random() % 54); // every size of fraction
+        const auto top = static_cast<std::int64_t>(random()) >> (9 + shift);
+        cases.push_back({top, random() >> (shift / 2), 0});
+    }
+    mpfr_t exact;
+    mpfr_t got;
+    mpfr_init2(exact, 256);
+    mpfr_init2(got, 256);
+    for (const LargeQuotient& q : cases) {
+        for (const bool negate : {false, true}) {
+            mpfr_set_si(exact, static_cast<long>(q.fractionHigh), MPFR_RNDN); // long: 64 bits here
+            mpfr_mul_2ui(exact, exact, 64, MPFR_RNDN);
+            mpfr_add_ui(exact, exact, static_cast<unsigned long>(q.fractionLow), MPFR_RNDN);
+            mpfr_div_2ui(exact, exact, 119, MPFR_RNDN);
+            if (negate)
+                mpfr_neg(exact, exact, MPFR_RNDN);
+            const DoubleDouble f = fractionOf(q, negate);
+            ASSERT_EQ(f.hi + f.lo, f.hi) << q.fractionHigh << " " << q.fractionLow;
+            mpfr_set_d(got, f.hi, MPFR_RNDN);
+            mpfr_add_d(got, got, f.lo, MPFR_RNDN);
+            mpfr_sub(got, got, exact, MPFR_RNDN);
+            ASSERT_LT(std::fabs(mpfr_get_d(got, MPFR_RNDN)), 0x1p-105)
+                << q.fractionHigh << " " << q.fractionLow << " " << negate;
+        }
+    }
+    mpfr_clear(exact);
+    mpfr_clear(got);
 }
 
 TEST(WideFixed, NearestDoubleRoundsHalfToEven) {

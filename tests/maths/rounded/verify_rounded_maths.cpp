@@ -11,6 +11,10 @@
 //   tessarine-verify-rounded-maths acos COUNT [THREADS]
 //       COUNT quotients drawn as the step draws them, then the hard cases near -1, -1/2, 0, 1/2
 //       and 1
+//   tessarine-verify-rounded-maths closest COUNT [THREADS]
+//       sin and cos of COUNT doubles in each of [-pi, pi], (pi, 2^10), [2^10, 2^30) and
+//       [2^30, the largest double] (every exponent as likely): prints the 8 whose values lie
+//       closest to a midpoint between doubles, per function and range, and checks them all
 //   tessarine-verify-rounded-maths sample
 //       a quick slice of each, for the test suite
 //
@@ -26,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <mpfr.h>
 #include <mutex>
 #include <string>
@@ -357,6 +362,88 @@ void checkDoubles(std::uint64_t count, int exponentStride, std::size_t keep, uns
     });
 }
 
+// How far v lies from the nearest midpoint between doubles, in units in the last place: v at 160
+// bits, |v| 2^(53 - E) for |v| in [2^(E-1), 2^E) has its integer part the double below and its
+// fraction 1/2 at the midpoint.
+double distanceToMidpoint(mpfr_t v) {
+    mpfr_abs(v, v, MPFR_RNDN);
+    mpfr_mul_2si(v, v, 53 - mpfr_get_exp(v), MPFR_RNDN);
+    mpfr_frac(v, v, MPFR_RNDN);
+    mpfr_sub_d(v, v, 0.5, MPFR_RNDN);
+    return std::fabs(mpfr_get_d(v, MPFR_RNDN));
+}
+
+struct Near {
+    double distance; // in units in the last place
+    double x;
+};
+
+// The `keep` drawn doubles of one range whose sine or cosine lies closest to a midpoint, each
+// checked against MPFR in every build as it goes.
+std::vector<Near> closestInRange(Function f, double low, double high, bool byExponent,
+                                 std::uint64_t count, unsigned threads, std::size_t keep,
+                                 Tally& tally) {
+    constexpr std::uint64_t chunkSize = 1u << 14;
+    std::mutex merging;
+    std::vector<Near> best;
+    runChunks((count + chunkSize - 1) / chunkSize, threads, [&](std::uint64_t c, Reference& ref) {
+        Mixer mix{c * 0xd1b54a32d192ed03ull + static_cast<std::uint64_t>(f) + 7};
+        mpfr_t v;
+        mpfr_init2(v, 160);
+        std::vector<Near> mine;
+        const std::uint64_t n = std::min(chunkSize, count - c * chunkSize);
+        for (std::uint64_t i = 0; i < n; ++i) {
+            const double unit = double(mix.next() >> 11) * 0x1p-53;
+            const double x = byExponent ? low * std::exp2(unit * std::log2(high / low))
+                                        : low + unit * (high - low);
+            if (!(x >= low && x < high) || !std::isfinite(x))
+                continue;
+            mpfr_set_d(v, x, MPFR_RNDN);
+            f == Function::sine ? mpfr_sin(v, v, MPFR_RNDN) : mpfr_cos(v, v, MPFR_RNDN);
+            mine.push_back({distanceToMidpoint(v), x});
+            if (mine.size() > 4 * keep) {
+                std::partial_sort(
+                    mine.begin(), mine.begin() + keep, mine.end(),
+                    [](const Near& a, const Near& b) { return a.distance < b.distance; });
+                mine.resize(keep);
+            }
+        }
+        mpfr_clear(v);
+        for (const Near& near : mine)
+            tally.compareSineCosine(near.x, ref);
+        const std::lock_guard<std::mutex> lock(merging);
+        best.insert(best.end(), mine.begin(), mine.end());
+    });
+    std::sort(best.begin(), best.end(),
+              [](const Near& a, const Near& b) { return a.distance < b.distance; });
+    best.resize(std::min(best.size(), keep));
+    return best;
+}
+
+void findClosest(std::uint64_t count, unsigned threads, bool print, Tally& tally) {
+    const double pi = 3.141592653589793;
+    const double max = std::numeric_limits<double>::max();
+    struct Range {
+        const char* name;
+        double low, high;
+        bool byExponent;
+    };
+    const Range ranges[] = {{"[-pi, pi]", -pi, pi, false},
+                            {"(pi, 2^10)", std::nextafter(pi, 4.0), 0x1p10, true},
+                            {"[2^10, 2^30)", 0x1p10, 0x1p30, true},
+                            {"[2^30, max]", 0x1p30, max, true}};
+    for (const Range& range : ranges) {
+        for (const Function f : {Function::sine, Function::cosine}) {
+            for (const Near& near : closestInRange(f, range.low, range.high, range.byExponent,
+                                                   count, threads, 8, tally)) {
+                if (print)
+                    std::printf("%s %-13s %a  2^%.1f ulp from a midpoint\n", nameOf(f), range.name,
+                                near.x, std::log2(near.distance));
+            }
+        }
+    }
+}
+
 unsigned threadsFrom(int argc, char** argv, int at) {
     if (argc > at)
         return static_cast<unsigned>(std::max(1, std::atoi(argv[at])));
@@ -376,14 +463,17 @@ int main(int argc, char** argv) {
                        tally);
     } else if (mode == "doubles" && argc >= 3 && argc <= 4) {
         checkDoubles(std::strtoull(argv[2], nullptr, 10), 1, 8, threadsFrom(argc, argv, 3), tally);
+    } else if (mode == "closest" && argc >= 3 && argc <= 4) {
+        findClosest(std::strtoull(argv[2], nullptr, 10), threadsFrom(argc, argv, 3), true, tally);
     } else if (mode == "sample" && argc == 2) {
         checkFloats(threadsFrom(argc, argv, 2), 4099, tally); // ~560,000 floats
         checkArcCosine(1u << 18, 1 << 12, threadsFrom(argc, argv, 2), tally);
         checkDoubles(1u << 14, 7, 2, threadsFrom(argc, argv, 2), tally);
+        findClosest(1u << 12, threadsFrom(argc, argv, 2), false, tally);
     } else {
         std::fprintf(stderr,
                      "usage: tessarine-verify-rounded-maths floats [THREADS] | doubles COUNT "
-                     "[THREADS] | acos COUNT [THREADS] | sample\n");
+                     "[THREADS] | acos COUNT [THREADS] | closest COUNT [THREADS] | sample\n");
         return 2;
     }
     const double seconds =

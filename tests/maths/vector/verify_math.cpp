@@ -1,8 +1,8 @@
-// tessarine-verify-math [COUNT [SEED]]: the long check of the step's vector arc cosine against
-// the library, on COUNT quotients formed as the step forms them (10^10 unless told) and a million
-// values on each side of -1, -1/2, 0, 1/2 and 1, on every core, with progress and the time left.
-// Exit status 0 when every library value lies within the interval the step accepts in, 1 when
-// one does not, 2 for bad arguments.
+// tessarine-verify-math [COUNT [SEED]]: the long check of the step's vector arc cosine, and of the
+// sine and cosine of the float angle it leads to, against the library, on COUNT quotients formed as
+// the step forms them (10^10 unless told) and a million values on each side of -1, -1/2, 0, 1/2 and
+// 1, on every core, with progress and the time left. Exit status 0 when every library value lies
+// within the interval the step accepts in, 1 when one does not, 2 for bad arguments.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,20 +48,34 @@ int main(int argc, char** argv) {
     using namespace tessarine;
     const unsigned threads = std::max(std::thread::hardware_concurrency(), 1u);
     const Clock::time_point start = Clock::now();
-    const maths_check::Report report = maths_check::checkArcCosine(
+    const maths_check::QuotientReports reports = maths_check::checkArcCosine(
         count, 1'000'000, seed, threads,
         [&](std::uint64_t done, std::uint64_t total) { showProgress(start, done, total); });
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     showProgress(start, count, count);
     std::fprintf(stderr, "\n");
+    const maths_check::Report& angles = reports.arcCosine;
     std::printf("arc cosine: %llu values on %u threads in %.1f s; worst %.3f ulps from the "
                 "library (bound %g + library %g); %llu undecided (the step asks the library); "
                 "%llu outside the accepted interval\n",
-                static_cast<unsigned long long>(report.checked), threads, seconds, report.worstUlps,
+                static_cast<unsigned long long>(angles.checked), threads, seconds, angles.worstUlps,
                 vector::arcCosineErrorUlps, maths::libraryErrorUlps,
-                static_cast<unsigned long long>(report.undecided),
-                static_cast<unsigned long long>(report.outside));
-    const bool shown = report.outside == 0 &&
-                       report.worstUlps + maths::libraryErrorUlps <= vector::arcCosineErrorUlps;
+                static_cast<unsigned long long>(angles.undecided),
+                static_cast<unsigned long long>(angles.outside));
+    // The sine and cosine of each angle the step takes (maths_check.h has their bounds).
+    const maths_check::Report& pulls = reports.sineCosine;
+    const double pullBound = maths_check::sineCosineBoundUlps;
+    const double ownBound = maths_check::sineCosineOwnBoundUlps;
+    std::printf("sine and cosine of those angles: %llu values; worst %.3f units of 2^-52 from the "
+                "library (bound %g + library %g), %.3f beyond the arc cosine's own distance from "
+                "it (bound %g); %llu outside the accepted interval\n",
+                static_cast<unsigned long long>(pulls.checked), pulls.worstUlps, pullBound,
+                maths::libraryErrorUlps, pulls.worstOwnUlps, ownBound,
+                static_cast<unsigned long long>(pulls.outside));
+    const bool shown = angles.outside == 0 &&
+                       angles.worstUlps + maths::libraryErrorUlps <= vector::arcCosineErrorUlps &&
+                       pulls.outside == 0 &&
+                       pulls.worstUlps + maths::libraryErrorUlps <= pullBound &&
+                       pulls.worstOwnUlps <= ownBound;
     return shown ? 0 : 1;
 }

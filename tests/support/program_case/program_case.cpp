@@ -85,7 +85,8 @@ bool ProgramCase::startDummyScreen(const std::vector<ScreenMode>& modes, int dep
 
 // A private runtime folder: no Wayland compositor of the machine's, nor any other state of it,
 // can reach the program.
-void ProgramCase::start(const test_support::ChildOptions& options, const std::string& name) {
+void ProgramCase::start(const test_support::ChildOptions& options, const std::string& name,
+                        const std::vector<std::string>& arguments) {
     test_support::ChildOptions withFiles = options;
     const std::filesystem::path runtime = folder_.path() / "runtime";
     std::filesystem::create_directories(runtime);
@@ -104,8 +105,8 @@ void ProgramCase::start(const test_support::ChildOptions& options, const std::st
     withFiles.outputPath = folder_.file(name + ".out");
     withFiles.errorPath = folder_.file(name + ".err");
     launchedAt_ = std::chrono::steady_clock::now();
-    program_ = std::make_unique<test_support::ChildProcess>(programUnderTest(),
-                                                            std::vector<std::string>{}, withFiles);
+    program_ =
+        std::make_unique<test_support::ChildProcess>(programUnderTest(), arguments, withFiles);
     ASSERT_TRUE(program_->started());
 }
 
@@ -115,11 +116,12 @@ void ProgramCase::launch(const std::string& name) {
     start(options, name);
 }
 
-void ProgramCase::launchWithoutDisplay(const Environment& environment) {
+void ProgramCase::launchWithoutDisplay(const Environment& environment,
+                                       const std::vector<std::string>& arguments) {
     test_support::ChildOptions options;
     options.setEnvironment = environment;
     options.unsetEnvironment = {"DISPLAY"};
-    start(options);
+    start(options, "program", arguments);
 }
 
 bool ProgramCase::answer(const std::string& caption, const std::string& key) {

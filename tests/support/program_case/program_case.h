@@ -42,8 +42,10 @@ protected:
     using Environment = std::vector<std::pair<std::string, std::string>>;
     // The program on this case's display; what it prints goes to `name`.out and `name`.err.
     void launch(const std::string& name = "program");
-    // No X, no Wayland: nowhere to show anything; `environment` is set on top (SDL_VIDEODRIVER).
-    void launchWithoutDisplay(const Environment& environment = {});
+    // No X, no Wayland: nowhere to show anything; `environment` is set on top (SDL_VIDEODRIVER),
+    // and the program is given `arguments`.
+    void launchWithoutDisplay(const Environment& environment = {},
+                              const std::vector<std::string>& arguments = {});
 
     // Waits for the box and answers it; a failure is recorded and false returned.
     bool answer(const std::string& caption, const std::string& key);
@@ -75,7 +77,8 @@ protected:
     virtual std::optional<Image> look(WindowId window) { return client_->capture(window); }
     virtual std::optional<Rectangle> lookArea(WindowId window) { return client_->geometry(window); }
     void connect();
-    void start(const test_support::ChildOptions& options, const std::string& name = "program");
+    void start(const test_support::ChildOptions& options, const std::string& name = "program",
+               const std::vector<std::string>& arguments = {});
     std::string picturePath(const std::string& name) const; // in the pictures' folder, by case
 
     test_support::TemporaryDirectory folder_{"tessarine-e2e"};

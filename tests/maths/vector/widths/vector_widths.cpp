@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "maths/rounded/rounded_maths.h"
 #include "maths/vector/vector_maths.h"
 #include "split_mix.h"
 
@@ -22,12 +23,16 @@ template <int N> [[gnu::always_inline]] inline vector::Doubles<N> groupAt(const 
 }
 
 template <int N>
-[[gnu::always_inline]] inline void sineCosinesAt(const double* x, double* sine, double* cosine,
-                                                 std::size_t count) {
+[[gnu::always_inline]] inline void sineCosinesAt(const double* q, const double* d, double* sine,
+                                                 double* cosine, std::size_t count) {
     for (std::size_t i = 0; i < count; i += N) {
         vector::Doubles<N> s;
         vector::Doubles<N> c;
-        vector::sineCosines(groupAt<N>(x + i), s, c);
+        const vector::Doubles<N> rounding = groupAt<N>(d + i);
+        // Where d is negative, as a flipped angle's rounding: both ways, on every target.
+        const auto flip = (vector::MaskOf<vector::Doubles<N>>)rounding &
+                          vector::splatted<vector::MaskOf<vector::Doubles<N>>>(INT64_MIN);
+        vector::arcSineCosines(groupAt<N>(q + i), rounding, flip, s, c);
         for (int lane = 0; lane < N; ++lane) {
             sine[i + lane] = s[lane];
             cosine[i + lane] = c[lane];
@@ -47,8 +52,9 @@ template <int N>
 }
 
 #define TESSARINE_WIDTH_WORK(name, target, lanes)                                                  \
-    target void name##SineCosines(const double* x, double* s, double* c, std::size_t count) {      \
-        sineCosinesAt<lanes>(x, s, c, count);                                                      \
+    target void name##SineCosines(const double* q, const double* d, double* s, double* c,          \
+                                  std::size_t count) {                                             \
+        sineCosinesAt<lanes>(q, d, s, c, count);                                                   \
     }                                                                                              \
     target void name##ArcCosines(const double* x, double* r, std::size_t count) {                  \
         arcCosinesAt<lanes>(x, r, count);                                                          \
@@ -116,21 +122,31 @@ std::vector<WidthWork> widthWorks() {
 }
 
 WidthReport compareSineCosineWidths(const std::vector<WidthWork>& works, std::uint32_t stride) {
+    // The quotients of every `stride`-th float angle in [0, pi rounded up] and their opposites,
+    // each with the rounding of its fast arc cosine to float, as the step forms them.
     const std::uint32_t last = std::bit_cast<std::uint32_t>(3.14159274f);
-    std::vector<double> x;
+    std::vector<double> q;
     for (std::uint64_t bits = 0; bits <= last; bits += stride) {
-        const float angle = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-        x.push_back(angle);
-        x.push_back(-angle);
+        const double angle = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        double sine = 0.0;
+        double cosine = 0.0;
+        maths::rounded::sineCosine(angle, sine, cosine); // the same bits on every target
+        q.push_back(cosine);
+        q.push_back(-cosine);
     }
-    const std::size_t count = padToGroups(x);
-    std::vector<double> firstSine(x.size()), firstCosine(x.size());
-    std::vector<double> sine(x.size()), cosine(x.size());
+    const std::size_t count = padToGroups(q);
+    std::vector<double> d(q.size());
+    works[0].arcCosines(q.data(), d.data(), q.size());
+    for (double& rounding : d) {
+        rounding = static_cast<float>(rounding) - rounding;
+    }
+    std::vector<double> firstSine(q.size()), firstCosine(q.size());
+    std::vector<double> sine(q.size()), cosine(q.size());
     WidthReport report;
     report.values = count;
     for (std::size_t w = 0; w < works.size(); ++w) {
-        works[w].sineCosines(x.data(), w == 0 ? firstSine.data() : sine.data(),
-                             w == 0 ? firstCosine.data() : cosine.data(), x.size());
+        works[w].sineCosines(q.data(), d.data(), w == 0 ? firstSine.data() : sine.data(),
+                             w == 0 ? firstCosine.data() : cosine.data(), q.size());
         if (w > 0) {
             report.differing +=
                 differing(firstSine, sine, count) + differing(firstCosine, cosine, count);

@@ -12,7 +12,9 @@ namespace tessarine::maths_check {
 // One build of the vector maths: lanes at a time, over whole arrays padded to eight.
 struct WidthWork {
     std::string name;
-    void (*sineCosines)(const double* x, double* sine, double* cosine, std::size_t count);
+    // arcSineCosines of quotients q and angle roundings d
+    void (*sineCosines)(const double* q, const double* d, double* sine, double* cosine,
+                        std::size_t count);
     void (*arcCosines)(const double* x, double* result, std::size_t count);
 };
 
@@ -28,7 +30,8 @@ struct WidthReport {
     std::uint64_t arcCosineDigest = 0;
 };
 
-// Every `stride`-th float angle in [0, pi rounded up] and its negation, for sine and cosine.
+// The sine and cosine from the quotients of every `stride`-th float angle in [0, pi rounded up] and
+// of its opposite.
 WidthReport compareSineCosineWidths(const std::vector<WidthWork>& works, std::uint32_t stride);
 
 // `count` drawn quotients in [-1, 1] and `edges` doubles on each side of -1, -1/2, 0, 1/2, 1.
