@@ -152,98 +152,240 @@ void writeSineTable(std::FILE* out) {
     std::fprintf(out, "};\n\n} // namespace tessarine::maths::rounded\n");
 }
 
-constexpr int arcsineDegree = 10;
-constexpr int arcsineIntervals = 65; // [i/128, (i+1)/128) for i = 0 to 64: 0.5 itself lies in 64
+// The arc cosine's table: acos |x| = sqrt(w) Q(w) with w = (1 - |x|)/2 in [0, 1/2] and
+// Q(w) = 2 asin(sqrt w) / sqrt w = 2 (1 + w/6 + 3 w^2/40 + ...). Q's coefficients about 0 are all
+// positive and sum to Q(1) = pi, so Q is analytic on the unit disc, |Q| <= pi there, and Q
+// increases on [0, 1). One Taylor polynomial of degree 9 about each w0 = i/128, for the w that
+// round to it (|w - w0| <= 1/256).
+constexpr int arcCosineDegree = 9; // the evaluation below and in fast_arc_cosine.h is for 9
+constexpr int arcCosineRows = 65;  // i = 0 to 64
+constexpr double arcCosineWidth = 1.0 / 256; // |w - w0| at most
+// Terms of the series summed for what the polynomial leaves out. Cauchy's estimate on the circle
+// |w - w0| = 1/2 (inside the unit disc, w0 <= 1/2) gives |q[n]| <= pi 2^n, so the terms
+// beyond, at |t| <= 2^-8 + 2^-54, weigh under pi 2^(-7 n) summed from n = 81: below 2^-560.
+constexpr int arcCosineTerms = 81;
 
-// Taylor coefficients of asin about x0 up to `count`: f[n] = asin^(n)(x0) / n!. The derivative
-// g = (1 - x^2)^(-1/2) satisfies (1 - x^2) g' = x g, which gives, for g's own coefficients,
-// (n + 1) (1 - x0^2) g[n+1] = (2n + 1) x0 g[n] + n g[n-1].
-void arcsineCoefficients(const mpfr_t x0, Mp* f, int count) {
-    Mp oneMinus;
-    Mp gPrev;
-    Mp g;
-    Mp next;
-    Mp t;
-    mpfr_sqr(oneMinus.v, x0, MPFR_RNDN);
-    mpfr_ui_sub(oneMinus.v, 1, oneMinus.v, MPFR_RNDN);
-    mpfr_asin(f[0].v, x0, MPFR_RNDN);
-    mpfr_set_ui(gPrev.v, 0, MPFR_RNDN);
-    mpfr_rec_sqrt(g.v, oneMinus.v, MPFR_RNDN);
-    for (int n = 0; n + 1 < count; ++n) {
-        mpfr_div_ui(f[n + 1].v, g.v, static_cast<unsigned>(n + 1), MPFR_RNDN);
-        mpfr_mul(next.v, g.v, x0, MPFR_RNDN);
-        mpfr_mul_ui(next.v, next.v, static_cast<unsigned>(2 * n + 1), MPFR_RNDN);
-        mpfr_mul_ui(t.v, gPrev.v, static_cast<unsigned>(n), MPFR_RNDN);
-        mpfr_add(next.v, next.v, t.v, MPFR_RNDN);
-        mpfr_div(next.v, next.v, oneMinus.v, MPFR_RNDN);
-        mpfr_div_ui(next.v, next.v, static_cast<unsigned>(n + 1), MPFR_RNDN);
-        mpfr_set(gPrev.v, g.v, MPFR_RNDN);
-        mpfr_set(g.v, next.v, MPFR_RNDN);
+// Q's Taylor coefficients about w0, q[n] = Q^(n)(w0) / n!. Q solves
+// 4 w (1 - w) Q'' + (6 - 8 w) Q' - Q = 0 (from 2 w Q' + Q = 2 / sqrt(1 - w)), which gives
+//   4 w0 (1 - w0) (n + 2) (n + 1) q[n+2]
+//       = (2n + 1)^2 q[n] - (n + 1) (4 (1 - 2 w0) n + 6 - 8 w0) q[n+1]
+// and, about 0, q[n+1] = (2n + 1)^2 q[n] / (2 (n + 1) (2n + 3)) from q[0] = 2.
+void arcCosineCoefficients(const mpfr_t w0, Mp* q) {
+    Mp a;
+    Mp b;
+    Mp c;
+    if (mpfr_zero_p(w0)) {
+        mpfr_set_ui(q[0].v, 2, MPFR_RNDN);
+        for (unsigned n = 0; n + 1 < arcCosineTerms; ++n) {
+            mpfr_mul_ui(q[n + 1].v, q[n].v, (2 * n + 1) * (2 * n + 1), MPFR_RNDN);
+            mpfr_div_ui(q[n + 1].v, q[n + 1].v, 2 * (n + 1) * (2 * n + 3), MPFR_RNDN);
+        }
+        return;
+    }
+    mpfr_sqrt(a.v, w0, MPFR_RNDN);
+    mpfr_asin(q[0].v, a.v, MPFR_RNDN);
+    mpfr_div(q[0].v, q[0].v, a.v, MPFR_RNDN);
+    mpfr_mul_2ui(q[0].v, q[0].v, 1, MPFR_RNDN);
+    mpfr_ui_sub(a.v, 1, w0, MPFR_RNDN);
+    mpfr_rec_sqrt(b.v, a.v, MPFR_RNDN);
+    mpfr_mul_2ui(b.v, b.v, 1, MPFR_RNDN);
+    mpfr_sub(b.v, b.v, q[0].v, MPFR_RNDN);
+    mpfr_div(q[1].v, b.v, w0, MPFR_RNDN);
+    mpfr_div_2ui(q[1].v, q[1].v, 1, MPFR_RNDN);
+    mpfr_mul(a.v, a.v, w0, MPFR_RNDN);
+    mpfr_mul_2ui(a.v, a.v, 2, MPFR_RNDN); // 4 w0 (1 - w0)
+    for (unsigned n = 0; n + 2 < arcCosineTerms; ++n) {
+        mpfr_mul_2ui(c.v, w0, 1, MPFR_RNDN);
+        mpfr_ui_sub(c.v, 1, c.v, MPFR_RNDN);
+        mpfr_mul_ui(c.v, c.v, 4 * n, MPFR_RNDN); // 4 (1 - 2 w0) n
+        mpfr_add_ui(c.v, c.v, 6, MPFR_RNDN);
+        mpfr_mul_2ui(b.v, w0, 3, MPFR_RNDN);
+        mpfr_sub(c.v, c.v, b.v, MPFR_RNDN); // + 6 - 8 w0
+        mpfr_mul_ui(c.v, c.v, n + 1, MPFR_RNDN);
+        mpfr_mul(c.v, c.v, q[n + 1].v, MPFR_RNDN);
+        mpfr_mul_ui(b.v, q[n].v, (2 * n + 1) * (2 * n + 1), MPFR_RNDN);
+        mpfr_sub(b.v, b.v, c.v, MPFR_RNDN);
+        mpfr_div(b.v, b.v, a.v, MPFR_RNDN);
+        mpfr_div_ui(q[n + 2].v, b.v, (n + 2) * (n + 1), MPFR_RNDN);
     }
 }
 
-// What the degree-10 polynomial leaves out on the interval, relative to the smallest arc sine
-// there: the next 70 terms at the half width (the tail beyond them is below 2^-400).
-double arcsineTruncation(const mpfr_t x0, const Mp* f, int count) {
+// A value computed in doubles: `bound` at least its size, computed or exact, and `error` at least
+// the distance between the two; every step rounded up.
+struct Bounded {
+    double bound;
+    double error;
+};
+
+double roundedUp(double a, double b, int (*op)(mpfr_ptr, mpfr_srcptr, double, mpfr_rnd_t)) {
+    Mp v;
+    mpfr_set_d(v.v, a, MPFR_RNDU);
+    op(v.v, v.v, b, MPFR_RNDU);
+    return mpfr_get_d(v.v, MPFR_RNDU);
+}
+double upTimes(double a, double b) { // a b rounded up, a and b >= 0
+    return roundedUp(a, b, mpfr_mul_d);
+}
+double upSum(double a, double b) {
+    return roundedUp(a, b, mpfr_add_d);
+}
+
+constexpr double unit = 0x1p-53;
+
+// fl(a b): off by a's error times b, a times b's error and the rounding.
+Bounded times(Bounded a, Bounded b) {
+    const double size = upTimes(a.bound, b.bound);
+    return {
+        upTimes(size, 1 + unit),
+        upSum(upSum(upTimes(a.error, b.bound), upTimes(a.bound, b.error)), upTimes(size, unit))};
+}
+// fl(fl(a b) + k) for a stored coefficient k: the product's rounding and the sum's (a fused
+// multiply-add rounds once, which this covers).
+Bounded timesPlus(Bounded a, Bounded b, double k) {
+    const Bounded product = times(a, b);
+    const double size = upTimes(upSum(product.bound, std::fabs(k)), 1 + unit);
+    return {size, upSum(product.error, upTimes(size, unit))};
+}
+
+// fl(low + fl(high power)), as Estrin's scheme joins two halves.
+Bounded join(Bounded low, Bounded high, Bounded power) {
+    const Bounded product = times(high, power);
+    const double size = upTimes(upSum(product.bound, low.bound), 1 + unit);
+    return {size, upSum(upSum(product.error, low.error), upTimes(size, unit))};
+}
+
+// What one row's polynomial and its evaluation in doubles can be off by, relative to Q on the
+// interval. The evaluation (fast_arc_cosine.h): t = wh - w0 exact, v = fl(t + wl) with |wl| <=
+// 2^-55, so |v| <= V; P = q2 + q3 v + ... + q9 v^7 by Estrin's scheme, T = fl(fl(v^2) P); T
+// enters the result as fl(sh T), sl T left out (under 2^-53 sh |T|), added last to the small
+// terms (under 2^-50 of the result), and that sum lo once more in Ziv's test (lo +- bound). The
+// bound counts what the series leaves out, the coefficients' rounding to doubles, every rounding
+// of T's evaluation, T at v instead of t + wl (under 2^-53 V max |T'|), and the four roundings or
+// omissions of T's size in the sum.
+double arcCosineRowError(const mpfr_t w0, const Mp* q, const double* stored) {
+    const mpfr_rnd_t up = MPFR_RNDU;
+    Mp reach; // V
+    Mp power;
     Mp sum;
     Mp term;
-    Mp power;
-    mpfr_set_ui(sum.v, 0, MPFR_RNDN);
-    mpfr_set_ui(power.v, 1, MPFR_RNDN);
-    mpfr_div_2ui(power.v, power.v, 8 * (arcsineDegree + 1), MPFR_RNDN);
-    for (int n = arcsineDegree + 1; n < count; ++n) {
-        mpfr_abs(term.v, f[n].v, MPFR_RNDN);
-        mpfr_mul(term.v, term.v, power.v, MPFR_RNDN);
-        mpfr_add(sum.v, sum.v, term.v, MPFR_RNDN);
-        mpfr_div_2ui(power.v, power.v, 8, MPFR_RNDN);
+    mpfr_set_d(reach.v, arcCosineWidth + 0x1p-55, up);
+    mpfr_mul_d(reach.v, reach.v, 1 + unit, up);
+    const double v = mpfr_get_d(reach.v, up);
+    // The series beyond the polynomial and the coefficients' rounding, at |t| <= V.
+    mpfr_set_d(sum.v, 0x1p-560, up);
+    mpfr_set_ui(power.v, 1, up);
+    for (int n = 0; n < arcCosineTerms; ++n) {
+        if (n <= arcCosineDegree) {
+            mpfr_sub_d(term.v, q[n].v, stored[n], up);
+            if (n < 2)
+                mpfr_sub_d(term.v, term.v, stored[arcCosineDegree + 1 + n], up);
+        } else {
+            mpfr_set(term.v, q[n].v, up);
+        }
+        mpfr_abs(term.v, term.v, up);
+        mpfr_mul(term.v, term.v, power.v, up);
+        mpfr_add(sum.v, sum.v, term.v, up);
+        mpfr_mul(power.v, power.v, reach.v, up);
     }
-    mpfr_set_d(term.v, 1.0 / 256, MPFR_RNDN);
-    mpfr_sub(term.v, x0, term.v, MPFR_RNDN);
-    mpfr_asin(term.v, term.v, MPFR_RNDN);
-    mpfr_div(sum.v, sum.v, term.v, MPFR_RNDN);
-    return mpfr_get_d(sum.v, MPFR_RNDU);
+    // Estrin's scheme, as fast_arc_cosine.h takes it.
+    const Bounded x{v, 0.0};
+    const Bounded x2 = times(x, x);
+    const Bounded x4 = times(x2, x2);
+    auto pair = [&](int n) { return timesPlus(x, {std::fabs(stored[n + 1]), 0.0}, stored[n]); };
+    const Bounded p = join(join(pair(2), pair(4), x2), join(pair(6), pair(8), x2), x4);
+    const Bounded tail = times(x2, p); // |T| at most, and its evaluation's error
+    mpfr_add_d(sum.v, sum.v, tail.error, up);
+    // T at v instead of t + wl: |v - t - wl| <= 2^-53 V, and |T'| <= sum of n |q[n]| V^(n-1).
+    Mp slope;
+    mpfr_set_ui(slope.v, 0, up);
+    mpfr_set(power.v, reach.v, up);
+    for (int n = 2; n <= arcCosineDegree; ++n) {
+        mpfr_mul_d(term.v, power.v, std::fabs(stored[n]) * n, up);
+        mpfr_add(slope.v, slope.v, term.v, up);
+        mpfr_mul(power.v, power.v, reach.v, up);
+    }
+    mpfr_mul(slope.v, slope.v, reach.v, up);
+    mpfr_mul_d(slope.v, slope.v, unit, up);
+    mpfr_add(sum.v, sum.v, slope.v, up);
+    // fl(sh T), sl T, the last addition and Ziv's (with the small terms, under 2^-50 Q, Q < pi).
+    mpfr_set_d(term.v, tail.bound, up);
+    mpfr_mul_d(term.v, term.v, 4 * (1 + 0x1p-50), up);
+    mpfr_add_d(term.v, term.v, 0x1p-49 * 3.1416, up);
+    mpfr_mul_d(term.v, term.v, unit, up);
+    mpfr_add(sum.v, sum.v, term.v, up);
+    // Relative to the least Q on the interval, at its left end (Q increases).
+    Mp least;
+    mpfr_set_d(least.v, arcCosineWidth, MPFR_RNDN);
+    mpfr_sub(least.v, w0, least.v, MPFR_RNDD);
+    if (mpfr_sgn(least.v) <= 0) {
+        mpfr_set_ui(least.v, 2, MPFR_RNDD);
+    } else {
+        Mp root;
+        mpfr_sqrt(root.v, least.v, MPFR_RNDN);
+        mpfr_asin(least.v, root.v, MPFR_RNDN);
+        mpfr_div(least.v, least.v, root.v, MPFR_RNDN);
+        mpfr_mul_2ui(least.v, least.v, 1, MPFR_RNDN);
+        mpfr_mul_d(least.v, least.v, 1 - 0x1p-100, MPFR_RNDD);
+    }
+    mpfr_div(sum.v, sum.v, least.v, up);
+    return mpfr_get_d(sum.v, up);
 }
 
 void writeArcsineTable(std::FILE* out) {
-    constexpr int count = arcsineDegree + 71;
     std::string rows;
     double worst = 0.0;
-    Mp x0;
-    Mp f[count];
+    Mp w0;
+    Mp q[arcCosineTerms];
     char buffer[128];
-    for (int i = 1; i < arcsineIntervals; ++i) {
-        mpfr_set_si(x0.v, 2 * i + 1, MPFR_RNDN);
-        mpfr_div_2ui(x0.v, x0.v, 8, MPFR_RNDN);
-        arcsineCoefficients(x0.v, f, count);
-        const double truncation = arcsineTruncation(x0.v, f, count);
-        worst = truncation > worst ? truncation : worst;
-        rows += "    {";
-        for (int n = 0; n <= arcsineDegree; ++n) {
+    for (int i = 0; i < arcCosineRows; ++i) {
+        mpfr_set_si(w0.v, i, MPFR_RNDN);
+        mpfr_div_2ui(w0.v, w0.v, 7, MPFR_RNDN);
+        arcCosineCoefficients(w0.v, q);
+        // stored[n] the double nearest q[n]; stored[degree + 1 + n] the rest of q[0] and q[1].
+        double stored[arcCosineDegree + 3];
+        for (int n = 0; n <= arcCosineDegree; ++n)
+            stored[n] = mpfr_get_d(q[n].v, MPFR_RNDN);
+        for (int n = 0; n < 2; ++n) {
             Mp rest;
-            const double hi = mpfr_get_d(f[n].v, MPFR_RNDN);
-            mpfr_sub_d(rest.v, f[n].v, hi, MPFR_RNDN);
-            const double lo = n < 2 ? mpfr_get_d(rest.v, MPFR_RNDN) : 0.0;
-            std::snprintf(buffer, sizeof buffer, n < 2 ? "%a, %a, " : "%a, ", hi, lo);
-            if (n >= 2)
-                std::snprintf(buffer, sizeof buffer, "%a%s", hi, n < arcsineDegree ? ", " : "");
+            mpfr_sub_d(rest.v, q[n].v, stored[n], MPFR_RNDN);
+            stored[arcCosineDegree + 1 + n] = mpfr_get_d(rest.v, MPFR_RNDN);
+        }
+        const double error = arcCosineRowError(w0.v, q, stored);
+        worst = error > worst ? error : worst;
+        std::snprintf(buffer, sizeof buffer, "    {%a, %a, %a, %a", stored[0],
+                      stored[arcCosineDegree + 1], stored[1], stored[arcCosineDegree + 2]);
+        rows += buffer;
+        for (int n = 2; n <= arcCosineDegree; ++n) {
+            std::snprintf(buffer, sizeof buffer, ", %a", stored[n]);
             rows += buffer;
         }
+        // q1's high part split into its nearest 26-bit number and the rest (exact, 27 bits).
+        mpfr_t high;
+        mpfr_init2(high, 26);
+        mpfr_set_d(high, stored[1], MPFR_RNDN);
+        const double head = mpfr_get_d(high, MPFR_RNDN);
+        mpfr_clear(high);
+        std::snprintf(buffer, sizeof buffer, ", %a, %a", head, stored[1] - head);
+        rows += buffer;
         rows += "},\n";
     }
     std::fprintf(
         out,
         "%snamespace tessarine::maths::rounded {\n\n"
-        "// asin about x0 = (2i + 1)/256 for |t| = |s - x0| <= 1/256, i = 1 to 64 (row i - 1):\n"
-        "// f0 and f1 as double-doubles, then f2 to f%d as doubles, where f(n) is the n-th\n"
-        "// derivative over n!. The terms left out weigh at most %a (2^%.1f) of the result.\n"
-        "inline constexpr int arcsineDegree = %d;\n"
-        "inline constexpr double arcsineTable[%d][%d] = {\n%s};\n\n"
-        "// pi and pi/2 as double-doubles.\n"
-        "inline constexpr double piDoubleDouble[2] = {%s};\n"
-        "inline constexpr double halfPiDoubleDouble[2] = {%s};\n\n"
+        "// Q(w) = 2 asin(sqrt w) / sqrt w about w0 = i/128 for |t| = |w - w0| <= 1/256, i = 0 to\n"
+        "// 64 (row i): q0 and q1 as double-doubles, then q2 to q%d as doubles, where q(n) is the\n"
+        "// n-th derivative over n!, then q1's high part split into 26 bits and the rest.\n"
+        "inline constexpr int arcCosineDegree = %d;\n"
+        "inline constexpr double arcCosineTable[%d][%d] = {\n%s};\n\n"
+        "// What a row's polynomial leaves out and its evaluation in doubles adds, relative to Q, "
+        "at\n"
+        "// most (2^%.2f): generate_tables.cpp counts each term (arcCosineRowError).\n"
+        "inline constexpr double arcCosinePolynomialError = %a;\n\n"
+        "// pi as a double-double.\n"
+        "inline constexpr double piDoubleDouble[2] = {%s};\n\n"
         "} // namespace tessarine::maths::rounded\n",
-        preamble, arcsineDegree, worst, std::log2(worst), arcsineDegree, arcsineIntervals - 1,
-        arcsineDegree + 3, rows.c_str(), piText(0).c_str(), piText(1).c_str());
+        preamble, arcCosineDegree, arcCosineDegree, arcCosineRows, arcCosineDegree + 5,
+        rows.c_str(), std::log2(worst), worst, piText(0).c_str());
 }
 
 bool writeFile(const std::string& dir, const char* name, void (*write)(std::FILE*)) {

@@ -15,4 +15,16 @@ inline bool roundsTo(double hi, double lo, double bound) {
     return hi + (lo + bound) == hi && hi + (lo - bound) == hi;
 }
 
+// The same test for hi + lo that need not be normalised: when every real within `bound` of
+// hi + lo rounds alike, that double is `out`.
+//
+// Why it holds: when the computed ends hi + fl(lo - bound) and hi + fl(lo + bound) enclose the
+// exact result (`bound` covering the roundings of lo +- bound, under 2^-53 of |lo| + bound) and
+// both round to the same double, so does everything between them, by the monotonicity of
+// rounding, the exact result among it.
+inline bool roundsAlike(double hi, double lo, double bound, double& out) {
+    out = hi + (lo - bound);
+    return out == hi + (lo + bound);
+}
+
 } // namespace tessarine::maths::rounded

@@ -12,6 +12,7 @@
 
 #include "maths/rounded/accurate_arc_cosine.h"
 #include "maths/rounded/builds.h"
+#include "maths/rounded/fast_arc_cosine.h"
 #include "maths/rounded/fast_sine_cosine.h"
 #include "maths/rounded/payne_hanek.h"
 #include "maths/rounded/rounded_maths.h"
@@ -159,6 +160,87 @@ TEST(RoundedMaths, AccurateArcCosineRefusesARootOutsideZeroToPi) {
         EXPECT_FALSE(accurateArcCosineAt<4>(0.3, guess, 0.0, a)) << guess;
         EXPECT_FALSE(accurateArcCosineAt<9>(0.3, guess, 0.0, a)) << guess;
     }
+}
+
+// Arguments whose arc cosine is closest to a midpoint between doubles (the distance in ulps of
+// the result), found with MPFR: among 2^18 doubles next to 1, to -1 and to +-1/2 each, the 4,096
+// next to each edge of the table's rows (w = (2i + 1)/256), 2^20 drawn from [-1, 1], and the
+// doubles nearest pi/2 - m for m the midpoints next to pi/2 (where acos x = pi/2 - x - ...).
+const double hardArcCosines[] = {
+    0x1.fffffffff91cp-1,    // near 1: 2^-29.8 ulp
+    0x1.fffffffff49cp-1,    // near 1: 2^-28.0 ulp
+    0x1.ffffffffd71bdp-1,   // near 1: 2^-18.4 ulp
+    0x1.ffffffffc59fep-1,   // near 1: 2^-18.3 ulp
+    -0x1.ffffffffdcc49p-1,  // near -1: 2^-19.4 ulp
+    -0x1.ffffffffc01e4p-1,  // near -1: 2^-16.9 ulp
+    -0x1.ffffffffc5a55p-1,  // near -1: 2^-16.9 ulp
+    0x1.ffffffffe755dp-2,   // near 1/2: 2^-24.3 ulp
+    0x1.0000000013a92p-1,   // near 1/2: 2^-20.5 ulp
+    0x1.000000000284p-1,    // near 1/2: 2^-18.1 ulp
+    -0x1.0000000018aa3p-1,  // near -1/2: 2^-23.1 ulp
+    -0x1.fffffffff157fp-2,  // near -1/2: 2^-21.9 ulp
+    -0x1.fffffffff5fp-2,    // near -1/2: 2^-18.1 ulp
+    0x1.f40000000067ap-1,   // a row's edge: 2^-20.0 ulp
+    -0x1.d3ffffffffc7cp-1,  // a row's edge: 2^-19.0 ulp
+    -0x1.10000000004bbp-3,  // a row's edge: 2^-18.1 ulp
+    -0x1.33ffffffffee6p-1,  // a row's edge: 2^-17.9 ulp
+    0x1.e7ffffffffa7p-2,    // a row's edge: 2^-17.7 ulp
+    0x1.7fffffffffa0ep-6,   // a row's edge: 2^-17.0 ulp
+    0x1.c303979992b1ap-1,   // anywhere: 2^-19.8 ulp
+    0x1.5c0666b53a668p-2,   // anywhere: 2^-19.4 ulp
+    0x1.b369d35305d1cp-1,   // anywhere: 2^-19.2 ulp
+    0x1.9f3b2a30858d8p-3,   // anywhere: 2^-19.0 ulp
+    -0x1.cb3b399d747f2p-55, // tiny: 2^-57.0 ulp
+    0x1.8d313198a2e03p-53,  // tiny: 2^-54.2 ulp
+    -0x1.9cb3b399d747fp-51, // tiny: 2^-53.8 ulp
+    -0x1.1cb3b399d747fp-51, // tiny: 2^-53.8 ulp
+    -0x1.39676733ae8fep-52, // tiny: 2^-53.8 ulp
+    0x1.c69898cc51702p-52,  // tiny: 2^-53.8 ulp
+    0x1.634c4c6628b81p-51,  // tiny: 2^-53.8 ulp
+    0x1.e34c4c6628b81p-51,  // tiny: 2^-53.8 ulp
+};
+
+// MPFR's distance of acos x from the nearest midpoint, in ulps of the result.
+double midpointDistance(double x) {
+    mpfr_t y;
+    mpfr_init2(y, 400);
+    mpfr_set_d(y, x, MPFR_RNDN);
+    mpfr_acos(y, y, MPFR_RNDN);
+    mpfr_mul_2si(y, y, 53 - mpfr_get_exp(y), MPFR_RNDN);
+    mpfr_frac(y, y, MPFR_RNDN);
+    mpfr_sub_d(y, y, 0.5, MPFR_RNDN);
+    const double d = std::fabs(mpfr_get_d(y, MPFR_RNDN));
+    mpfr_clear(y);
+    return d;
+}
+
+TEST(RoundedMaths, ArcCosineHardCasesAgreeWithMpfr) {
+    for (const double x : hardArcCosines) {
+        SCOPED_TRACE(x);
+        EXPECT_LT(midpointDistance(x), 0x1p-16); // each of them hard indeed
+        const double want = reference(mpfr_acos, x);
+        EXPECT_EQ(bitsOf(plainBuild.arcCosine(x)), bitsOf(want));
+        EXPECT_EQ(bitsOf(arcCosine(x)), bitsOf(want));
+    }
+}
+
+// The fast path with its bound, and with the bound made too small: with the true bound every
+// decided hard case is right; with 2^-16 of it some of them come out wrong, so that a bound too
+// small for the fast path's error cannot pass these tests.
+int wrongArcCosines(double bound) {
+    int wrong = 0;
+    for (const double x : hardArcCosines) {
+        const DoubleDouble y = fastArcCosine<DekkerProducts>(x);
+        double out = 0.0;
+        if (roundsAlike(y.hi, y.lo, y.hi * bound, out) && out != reference(mpfr_acos, x))
+            ++wrong;
+    }
+    return wrong;
+}
+
+TEST(RoundedMaths, ArcCosineBoundTooSmallIsCaught) {
+    EXPECT_EQ(wrongArcCosines(arcCosineRelativeBound), 0);
+    EXPECT_GT(wrongArcCosines(arcCosineRelativeBound * 0x1p-16), 0);
 }
 
 TEST(RoundedMaths, RandomDoublesAgreeWithMpfr) {
@@ -431,6 +513,34 @@ TEST(RoundingTest, DecidesOnlyWhenTheWholeIntervalRoundsAlike) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(roundsTo(c.hi, c.lo, c.bound), c.decided) << c.hi << " " << c.lo;
+        double out = 0.0;
+        EXPECT_EQ(roundsAlike(c.hi, c.lo, c.bound, out), c.decided) << c.hi << " " << c.lo;
+        if (c.decided) {
+            EXPECT_EQ(out, c.hi);
+        }
+    }
+}
+
+// The arc cosine's test takes hi + lo unnormalised: lo may be several units of hi's last place,
+// and the answer is then not hi.
+TEST(RoundingTest, UnnormalisedSumsRoundWhereTheyLie) {
+    struct Case {
+        double hi, lo, bound;
+        bool decided;
+        double out;
+    };
+    const Case cases[] = {
+        {1.0, 3 * 0x1p-52, 0x1p-70, true, 1.0 + 3 * 0x1p-52},
+        {1.0, 3.5 * 0x1p-52 + 0x1p-72, 0x1p-70, false, 0.0}, // a midpoint within the bound
+        {1.0, 3.5 * 0x1p-52 + 0x1p-68, 0x1p-70, true, 1.0 + 4 * 0x1p-52},
+        {2.0, -5 * 0x1p-52, 0x1p-70, true, 2.0 - 5 * 0x1p-52}, // below 2 the unit is 2^-52
+    };
+    for (const Case& c : cases) {
+        double out = 0.0;
+        EXPECT_EQ(roundsAlike(c.hi, c.lo, c.bound, out), c.decided) << c.lo;
+        if (c.decided) {
+            EXPECT_EQ(out, c.out) << c.lo;
+        }
     }
 }
 
