@@ -195,6 +195,23 @@ template <typename F, typename D> [[gnu::always_inline]] inline F toFloats(D x) 
     return __builtin_convertvector(x, F);
 }
 
+// Each float lane widened (D: as many doubles as F has floats). GCC 12 lowers the generic
+// conversion of four or eight lanes by halves (two conversions, an extraction and an insertion),
+// but makes one conversion of the unit's, from memory too, of the lanes listed one by one. Two
+// lanes keep the generic form.
+template <typename D, typename F, std::size_t... lane>
+[[gnu::always_inline]] inline D widenedLanes(F x, std::index_sequence<lane...>) {
+    return D{x[lane]...};
+}
+
+template <typename D, typename F> [[gnu::always_inline]] inline D widened(F x) {
+    if constexpr (lanesOf < D >> 2) {
+        return widenedLanes<D>(x, std::make_index_sequence<lanesOf<D>>{});
+    } else {
+        return __builtin_convertvector(x, D);
+    }
+}
+
 // Each lane rounded to float and widened back.
 template <typename F, typename D> [[gnu::always_inline]] inline D narrowed(D x) {
 #if defined(__wasm_simd128__)
@@ -202,7 +219,7 @@ template <typename F, typename D> [[gnu::always_inline]] inline D narrowed(D x) 
         return (D)wasm_f64x2_promote_low_f32x4(demoted((v128_t)x));
     }
 #endif
-    return __builtin_convertvector(__builtin_convertvector(x, F), D);
+    return widened<D>(__builtin_convertvector(x, F));
 }
 
 // c[0] + c[1] t + ... by Estrin's scheme: pairs first, then pairs of pairs with t^2, t^4 and so
