@@ -93,20 +93,22 @@ template <typename V, const auto& values> struct SplatTable {
             return std::array<V, 1>{splatted<V>(values)};
         }
     }
+#if defined(__GNUC__) && !defined(__clang__)
+    alignas(sizeof(V)) static inline constinit auto lanes = all();
+#else
     alignas(sizeof(V)) static constexpr auto lanes = all();
+#endif
 };
 
 // The table of `values`, read from memory. GCC 12 builds a splatted constant in a register from
 // its scalar wherever it needs it (on SSE2 a load and an unpack, done again at each use once the
-// registers are full); behind a pointer it cannot see through, each constant is the memory
-// operand of the instruction that uses it. Clang keeps its own way. The values are the same
-// either way, and so are the bits.
+// registers are full); from a table it may not fold, being writable (nothing writes it), each
+// constant is the memory operand of the instruction that uses it, addressed from the instruction
+// pointer (an empty asm on a pointer to a constant table did as much, but took the address into a
+// register first, an instruction more at each use). Clang keeps its own way. The values are the
+// same either way, and so are the bits.
 template <typename V, const auto& values> [[gnu::always_inline]] inline const auto& splats() {
-    const auto* table = &SplatTable<V, values>::lanes;
-#if defined(__GNUC__) && !defined(__clang__)
-    asm("" : "+r"(table));
-#endif
-    return *table;
+    return SplatTable<V, values>::lanes;
 }
 
 // One constant lane group, from memory as above: of doubles, or of integers for masks.
