@@ -103,7 +103,7 @@ template <int N>
     using L = Lanes<N>;
     typename L::Floats floats;
     __builtin_memcpy(&floats, column, sizeof floats);
-    return __builtin_convertvector(floats, typename L::Doubles);
+    return vector::widened<typename L::Doubles>(floats);
 }
 
 // Lane group k.. of the neighbours in pulling order: position k + lane below i, k + lane + 1 from
@@ -123,7 +123,7 @@ neighbourColumn(const PositionColumn& column, std::size_t k, std::size_t i) {
     const typename L::Words skipped = index >= static_cast<std::int32_t>(i);
     const auto picked =
         ((typename L::Words)after & skipped) | ((typename L::Words)before & ~skipped);
-    return __builtin_convertvector((typename L::Floats)picked, typename L::Doubles);
+    return vector::widened<typename L::Doubles>((typename L::Floats)picked);
 }
 
 // measureNeighbour in lanes, operation for operation (each double operation rounded as the
@@ -227,7 +227,7 @@ template <int N> [[gnu::always_inline]] inline void pullGroup(TurnTable& table, 
     const D flipped = (D)((M)r ^ flip);
     const typename L::Floats angle = vector::toFloats<typename L::Floats>(flipped);
     __builtin_memcpy(&table.angle[k], &angle, sizeof angle);
-    const D rounding = __builtin_convertvector(angle, D) - flipped;
+    const D rounding = vector::widened<D>(angle) - flipped;
     D sine;
     D cosine;
     vector::arcSineCosines(quotient, rounding, flip, sine, cosine);

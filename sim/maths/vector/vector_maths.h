@@ -93,20 +93,22 @@ template <typename V, const auto& values> struct SplatTable {
             return std::array<V, 1>{splatted<V>(values)};
         }
     }
+#if defined(__GNUC__) && !defined(__clang__)
+    alignas(sizeof(V)) static inline constinit auto lanes = all();
+#else
     alignas(sizeof(V)) static constexpr auto lanes = all();
+#endif
 };
 
 // The table of `values`, read from memory. GCC 12 builds a splatted constant in a register from
 // its scalar wherever it needs it (on SSE2 a load and an unpack, done again at each use once the
-// registers are full); behind a pointer it cannot see through, each constant is the memory
-// operand of the instruction that uses it. Clang keeps its own way. The values are the same
-// either way, and so are the bits.
+// registers are full); from a table it may not fold, being writable (nothing writes it), each
+// constant is the memory operand of the instruction that uses it, addressed from the instruction
+// pointer (an empty asm on a pointer to a constant table did as much, but took the address into a
+// register first, an instruction more at each use). Clang keeps its own way. The values are the
+// same either way, and so are the bits.
 template <typename V, const auto& values> [[gnu::always_inline]] inline const auto& splats() {
-    const auto* table = &SplatTable<V, values>::lanes;
-#if defined(__GNUC__) && !defined(__clang__)
-    asm("" : "+r"(table));
-#endif
-    return *table;
+    return SplatTable<V, values>::lanes;
 }
 
 // One constant lane group, from memory as above: of doubles, or of integers for masks.
@@ -195,6 +197,23 @@ template <typename F, typename D> [[gnu::always_inline]] inline F toFloats(D x) 
     return __builtin_convertvector(x, F);
 }
 
+// Each float lane widened (D: as many doubles as F has floats). GCC 12 lowers the generic
+// conversion of four or eight lanes by halves (two conversions, an extraction and an insertion),
+// but makes one conversion of the unit's, from memory too, of the lanes listed one by one. Two
+// lanes keep the generic form.
+template <typename D, typename F, std::size_t... lane>
+[[gnu::always_inline]] inline D widenedLanes(F x, std::index_sequence<lane...>) {
+    return D{x[lane]...};
+}
+
+template <typename D, typename F> [[gnu::always_inline]] inline D widened(F x) {
+    if constexpr (lanesOf < D >> 2) {
+        return widenedLanes<D>(x, std::make_index_sequence<lanesOf<D>>{});
+    } else {
+        return __builtin_convertvector(x, D);
+    }
+}
+
 // Each lane rounded to float and widened back.
 template <typename F, typename D> [[gnu::always_inline]] inline D narrowed(D x) {
 #if defined(__wasm_simd128__)
@@ -202,7 +221,7 @@ template <typename F, typename D> [[gnu::always_inline]] inline D narrowed(D x) 
         return (D)wasm_f64x2_promote_low_f32x4(demoted((v128_t)x));
     }
 #endif
-    return __builtin_convertvector(__builtin_convertvector(x, F), D);
+    return widened<D>(__builtin_convertvector(x, F));
 }
 
 // c[0] + c[1] t + ... by Estrin's scheme: pairs first, then pairs of pairs with t^2, t^4 and so
