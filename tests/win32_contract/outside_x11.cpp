@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -42,29 +44,55 @@ void pressKey(WORD virtualKey, bool down) {
 
 namespace {
 
+constexpr auto boxLimit = std::chrono::seconds(30); // to show, and again to take the key
+
 std::thread answering;
+std::unique_ptr<e2e::XClient> answeringClient;
 std::atomic<bool> boxReturned{false};
 std::atomic<bool> keyPressed{false};
+
+// MessageBoxA waits for its user without end: a box that never shows, or never takes the key,
+// ends the run here with what was waited for, not at a timeout that names nothing.
+[[noreturn]] void giveUp(const std::string& title, const char* what) {
+    std::printf("FAIL  the box \"%s\" %s within %lld s; MessageBoxA still waits\n", title.c_str(),
+                what, static_cast<long long>(boxLimit.count()));
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+void answerBox(e2e::XClient& client, const std::string& display, const std::string& title,
+               const std::string& key) {
+    e2e::UserInput input(display);
+    const e2e::WindowId box = client.waitForWindow(title, boxLimit);
+    if (box == 0 && !boxReturned) {
+        giveUp(title, "did not show");
+    }
+    const auto deadline = std::chrono::steady_clock::now() + boxLimit;
+    while (!boxReturned) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            giveUp(title, "showed but did not take the key");
+        }
+        keyPressed = input.pressKey(box, key) || keyPressed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+}
 
 } // namespace
 
 // SDL's boxes take Return for their first button (Yes, OK) and Escape for their last (No). A key
 // that comes before the box has the focus is lost, and a box the window manager is framing is
-// for a moment nowhere, so the key is pressed again until MessageBoxA has returned.
+// for a moment nowhere, so the key is pressed again until MessageBoxA has returned. The X
+// connection is opened and closed here, never in the answering thread: SDL shows the box from a
+// forked process, and a fork while that thread is inside XOpenDisplay leaves Xlib's global lock
+// held in the child, whose own XOpenDisplay then waits for it for ever.
 void answerNextBox(const char* caption, int button) {
     const std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
     const std::string key = button == IDNO ? "Escape" : "Return";
     boxReturned = false;
     keyPressed = false;
-    answering = std::thread([display, key, title = std::string(caption)] {
-        e2e::XClient client(display);
-        e2e::UserInput input(display);
-        const e2e::WindowId box = client.waitForWindow(title, std::chrono::seconds(30));
-        for (int attempt = 0; box != 0 && attempt < 120 && !boxReturned; ++attempt) {
-            keyPressed = input.pressKey(box, key) || keyPressed;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
-    });
+    answeringClient = std::make_unique<e2e::XClient>(display);
+    answering =
+        std::thread(answerBox, std::ref(*answeringClient), display, std::string(caption), key);
 }
 
 bool answered() {
@@ -72,6 +100,7 @@ bool answered() {
     if (answering.joinable()) {
         answering.join();
     }
+    answeringClient.reset();
     return keyPressed;
 }
 
